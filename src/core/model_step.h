@@ -1,0 +1,17 @@
+#pragma once
+// The model part of one run-loop step, shared by the window and the
+// command-line tool so that both advance a model identically.
+
+#include "core/model.h"
+
+namespace kelvora {
+
+struct StepOptions {
+  bool Cool = false;  // damping of 1 % per step
+  bool Fv = true;     // the FV velocity rules
+};
+
+// AdvanceStep, then the FV rules when switched on. Throws ArithmeticError.
+void RunModelStep(Model& m, const StepOptions& options);
+
+}  // namespace kelvora

@@ -1,0 +1,34 @@
+#pragma once
+// How numbers are written into boxes and table cells and read back from
+// them, and which typed characters a numeric box lets through. The decimal
+// separator is passed in: the desktop program uses the user's locale, the
+// core never looks at the process locale.
+
+#include <string>
+
+#include "core/extended.h"
+
+namespace kelvora {
+
+// `v` rounded to 15 significant digits with as few digits as that needs:
+// fixed notation for 0 and for magnitudes in [0.0001, 1E15), scientific
+// otherwise ("1E-5", "1.5E20"). Negative zero writes "0"; NaN "NAN",
+// infinities "INF" and "-INF".
+std::string FormatNumber(Extended v, char decimalSep);
+
+// Reads a number written by a user or by FormatNumber: optional spaces
+// around it, optional sign, digits with at most one `decimalSep`, optional
+// exponent; also NAN and [+-]INF in any case. Correctly rounded. Throws
+// ConvertError "'<text>' is not a valid floating point value" otherwise,
+// including when a finite text overflows.
+Extended ParseFloat(const std::string& text, char decimalSep);
+
+// A decimal 32-bit signed integer with optional sign and spaces around it.
+// Throws ConvertError "'<text>' is not a valid integer value".
+int ParseInt(const std::string& text);
+
+// Whether a numeric box accepts typed character `ch`: digits, backspace (8),
+// ',', '-' and '.'.
+bool IsNumericKey(int ch);
+
+}  // namespace kelvora
