@@ -73,6 +73,7 @@ Extended ShapeTerm(Extended k, Extended r) {
 }
 
 Extended ForceComponent(const Model& m, int i, Axis axis) {
+  fpu::ClearFaults();
   const ScaleFactors k = ComputeScaleFactors(m);
   const TaonArray<Extended>& coord = Coordinates(m, axis);
   Extended sum = 0;

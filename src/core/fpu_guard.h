@@ -12,7 +12,9 @@
 
 namespace kelvora::fpu {
 
-// x87 status word exception bits.
+// Exception bits, at the same positions in the x87 status word and in MXCSR.
+// Both are read: the C library's logarithm reports a zero argument through
+// the SSE flags.
 constexpr unsigned short InvalidBit = 0x01;
 constexpr unsigned short ZeroDivideBit = 0x04;
 constexpr unsigned short OverflowBit = 0x08;
@@ -25,8 +27,10 @@ void ClearFaults();
 
 inline unsigned short StatusWord() {
   unsigned short sw;
+  unsigned int mxcsr;
   asm volatile("fnstsw %0" : "=am"(sw)::"memory");
-  return sw;
+  asm volatile("stmxcsr %0" : "=m"(mxcsr)::"memory");
+  return static_cast<unsigned short>(sw | (mxcsr & 0x3F));
 }
 
 // Keeps the compiler from moving the computation of v across this point.

@@ -1,5 +1,6 @@
 #include "core/scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/figures.h"

@@ -1,0 +1,116 @@
+#include "core/fv_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/errors.h"
+#include "model_fixtures.h"
+
+namespace kelvora {
+namespace {
+
+using testing::EmptyModel;
+
+struct FvState {
+  Extended z1, z2;    // NextPosZ of taons 1 and 2
+  Extended vx1, vx2;  // NextVelX
+  Extended vz1, vz2;  // NextVelZ
+  Extended vz81 = 0;
+};
+
+Model WithState(const FvState& s, Extended b1 = 1, Extended b3 = 1) {
+  Model m = EmptyModel();
+  m.GroupParams[B1] = b1;
+  m.GroupParams[B3] = b3;
+  m.NextPosZ[1] = s.z1;
+  m.NextPosZ[2] = s.z2;
+  m.NextVelX[1] = s.vx1;
+  m.NextVelX[2] = s.vx2;
+  m.NextVelZ[1] = s.vz1;
+  m.NextVelZ[2] = s.vz2;
+  m.NextVelZ[81] = s.vz81;
+  m.NextVelX[81] = 77;
+  return m;
+}
+
+struct FvCase {
+  const char* name;
+  FvState in;
+  FvState out;  // expected Next velocities (positions never change)
+  Extended vx81;
+};
+
+class FvRules : public ::testing::TestWithParam<FvCase> {};
+
+TEST_P(FvRules, ApplyInOrder) {
+  const FvCase& c = GetParam();
+  Model m = WithState(c.in);
+  const Model before = m;
+  ApplyFvRules(m);
+  EXPECT_EQ(m.NextVelX[1], c.out.vx1);
+  EXPECT_EQ(m.NextVelX[2], c.out.vx2);
+  EXPECT_EQ(m.NextVelZ[1], c.out.vz1);
+  EXPECT_EQ(m.NextVelZ[2], c.out.vz2);
+  EXPECT_EQ(m.NextVelX[81], c.vx81);
+  EXPECT_EQ(m.NextPosZ, before.NextPosZ);
+  EXPECT_EQ(m.NextVelY, before.NextVelY);
+  EXPECT_EQ(m.NextVelZ[81], before.NextVelZ[81]);
+  EXPECT_EQ(m.VelX, before.VelX);
+}
+
+const Extended R = 1.0L / (1.0L * 2 + 1.0L);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FvRules,
+    ::testing::Values(
+        FvCase{"WallAboveFiresOnTaonTwo", {0, 3, 6, 3, 7, -8, 9}, {0, 0, -R * 6, -R * 3, -7, 8}, R * 9},
+        FvCase{"WallBelowFiresOnTaonOne", {-3, 0, 6, 3, 7, 8, 9}, {0, 0, -R * 6, -R * 3, -7, -8}, R * 9},
+        FvCase{"TaonOneHighDoesNotFire", {3, 0, 6, 3, 7, 8, 9}, {0, 0, 6, 3, 7, 8}, 77},
+        FvCase{"TaonTwoLowDoesNotFire", {0, -3, 6, 3, 7, 8, 9}, {0, 0, 6, 3, 7, 8}, 77},
+        FvCase{"UpperLimitWinsOverLower", {0, 0, 12, -15, 7, 8}, {0, 0, 10, 10, 7, 8}, 77},
+        FvCase{"LowerLimit", {0, 0, -12, 3, 7, 8}, {0, 0, -10, -10, 7, 8}, 77},
+        FvCase{"CrossingBounces", {1, -1, 0, 0, 6, 7}, {0, 0, 0, 0, -1.2L * 6, -1.2L * 7}, 77},
+        FvCase{"CrossingOtherWayRound", {-1, 1, 0, 0, 6, 7}, {0, 0, 0, 0, 6, 7}, 77},
+        FvCase{"BoostOnly", {0, 0, 1, 1, 1, -2}, {0, 0, 1, 1, 1.2L * 1, 1.2L * -2}, 77},
+        FvCase{"BoostNeedsBothSlow", {0, 0, 1, 1, 1, -5}, {0, 0, 1, 1, 1, -5}, 77}),
+    [](const ::testing::TestParamInfo<FvCase>& info) { return std::string(info.param.name); });
+
+TEST(FvRulesFaults, ZeroDenominatorOfTheWallRatio) {
+  Model m = WithState({0, 3, 1, 1, 7, 7}, -0.5L, 1);
+  try {
+    ApplyFvRules(m);
+    FAIL();
+  } catch (const ArithmeticError& e) {
+    EXPECT_EQ(std::string(e.what()), "Floating point division by zero");
+  }
+  Model both = WithState({0, 3, 1, 1, 7, 7}, 0, 0);
+  try {
+    ApplyFvRules(both);
+    FAIL();
+  } catch (const ArithmeticError& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid floating point operation");
+  }
+}
+
+TEST(FvRulesFaults, NaNMetByAComparisonIsInvalid) {
+  const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+  Model m = WithState({0, nan, 1, 1, 7, 7});
+  EXPECT_THROW(ApplyFvRules(m), ArithmeticError);
+  // Short-circuit: once taon 2 is above the wall taon 1 is not compared.
+  Model shortCircuit = WithState({nan, 3, 1, 1, 7, 7});
+  shortCircuit.NextPosZ[1] = 0;
+  EXPECT_NO_THROW(ApplyFvRules(shortCircuit));
+}
+
+TEST(FvRules, ActOnTaon81EvenWhenAbsent) {
+  Model m = WithState({0, 3, 0, 0, 7, 7, 3});
+  ASSERT_FALSE(m.TaonPresent[81]);
+  ApplyFvRules(m);
+  EXPECT_EQ(m.NextVelX[81], R * 3);
+}
+
+}  // namespace
+}  // namespace kelvora
