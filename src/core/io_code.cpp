@@ -1,0 +1,41 @@
+#include "core/io_code.h"
+
+#include <cerrno>
+
+#include "core/errors.h"
+
+namespace kelvora {
+
+int IoCodeFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 101;
+    // errno 5 would read as "File access denied"; a device error gets the
+    // code Windows gives it instead.
+    case EIO:
+      return 1117;
+    default:
+      return err;
+  }
+}
+
+void ThrowIoErrorFromErrno(int err) { throw IoError(IoCodeFromErrno(err)); }
+
+}  // namespace kelvora
