@@ -7,8 +7,10 @@
 namespace kelvora {
 
 struct StepOptions {
-  bool Cool = false;  // damping of 1 % per step
-  bool Fv = true;     // the FV velocity rules
+  bool Cool = false;       // damping of 1 % per step
+  bool Fv = true;          // the FV velocity rules
+  int Threads = 0;         // worker threads for the forces; 0: one per core
+  bool Reference = false;  // force the literal (slow) evaluation
 };
 
 // AdvanceStep, then the FV rules when switched on. Throws ArithmeticError.
