@@ -1,0 +1,84 @@
+#include "cli/args.h"
+
+#include "cli/cli_errors.h"
+#include "core/number_text.h"
+
+namespace kelvora::cli {
+
+std::optional<std::string> ParsedArgs::Value(const std::string& name) const {
+  const auto it = options.find(name);
+  if (it == options.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
+  for (const OptionSpec& spec : specs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>& args,
+                     const std::vector<OptionSpec>& specs) {
+  ParsedArgs parsed;
+  bool optionsEnded = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& word = args[k];
+    if (optionsEnded || word.size() < 2 || word[0] != '-') {
+      parsed.positionals.push_back(word);
+      continue;
+    }
+    if (word == "--") { optionsEnded = true; continue; }
+    if (word == "--help" || word == "-h") { parsed.help = true; continue; }
+    if (word.rfind("--", 0) != 0) throw UsageError(command, "unknown option '" + word + "'");
+    const std::size_t eq = word.find('=');
+    const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    const OptionSpec* spec = FindSpec(specs, name);
+    if (spec == nullptr) throw UsageError(command, "unknown option '--" + name + "'");
+    if (parsed.Has(name)) throw UsageError(command, "option '--" + name + "' given twice");
+    std::string value;
+    if (spec->takesValue) {
+      if (eq != std::string::npos) {
+        value = word.substr(eq + 1);
+      } else if (k + 1 < args.size()) {
+        value = args[++k];
+      } else {
+        throw UsageError(command, "option '--" + name + "' needs a value");
+      }
+    } else if (eq != std::string::npos) {
+      throw UsageError(command, "option '--" + name + "' takes no value");
+    }
+    parsed.options[name] = value;
+  }
+  return parsed;
+}
+
+void RequirePositionals(const std::string& command, const ParsedArgs& args,
+                        const std::vector<std::string>& names) {
+  if (args.positionals.size() < names.size()) {
+    throw UsageError(command, "missing " + names[args.positionals.size()]);
+  }
+  if (args.positionals.size() > names.size()) {
+    throw UsageError(command, "unexpected argument '" + args.positionals[names.size()] + "'");
+  }
+}
+
+int IntegerOption(const std::string& command, const std::string& name, const std::string& text,
+                  int min) {
+  int value = 0;
+  try {
+    value = ParseInt(text);
+  } catch (const ConvertError& e) {
+    throw UsageError(command, "--" + name + ": " + e.what());
+  }
+  if (value < min) {
+    throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));
+  }
+  return value;
+}
+
+}  // namespace kelvora::cli

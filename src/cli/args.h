@@ -1,0 +1,41 @@
+#pragma once
+// The command line of one subcommand: its positional arguments and its
+// options, "--name value" or "--name=value" for those that take a value.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvora::cli {
+
+struct OptionSpec {
+  std::string name;  // without the leading "--"
+  bool takesValue = false;
+};
+
+struct ParsedArgs {
+  std::vector<std::string> positionals;
+  std::map<std::string, std::string> options;  // a flag maps to ""
+  bool help = false;
+
+  bool Has(const std::string& name) const { return options.contains(name); }
+  std::optional<std::string> Value(const std::string& name) const;
+};
+
+// Splits `args` (the words after the subcommand's name). "--help" or "-h"
+// anywhere sets `help`; "--" makes every later word positional. Throws
+// UsageError for an unknown option, a missing value or an option given
+// twice.
+ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>& args,
+                     const std::vector<OptionSpec>& specs);
+
+// Requires exactly the positional arguments named in `names` ("IN.kvl", ..).
+void RequirePositionals(const std::string& command, const ParsedArgs& args,
+                        const std::vector<std::string>& names);
+
+// The value of integer option `name`, at least `min`. Throws UsageError.
+int IntegerOption(const std::string& command, const std::string& name, const std::string& text,
+                  int min);
+
+}  // namespace kelvora::cli

@@ -1,0 +1,33 @@
+#pragma once
+// The names under which the CSV and JSON files hold a configuration's
+// numbers, and where each lives in the model.
+
+#include <array>
+#include <string>
+
+#include "core/model.h"
+
+namespace kelvora::cli {
+
+// "A1" .. "G3" in the order of Model::GroupParams.
+std::string ParamName(int index);
+
+// The six per-taon values: position x, y, z and velocity u, v, w.
+struct TaonField {
+  const char* name;
+  TaonArray<Extended> Model::*values;
+};
+constexpr std::array<TaonField, 6> TaonFields{{
+    {"x", &Model::PosX},
+    {"y", &Model::PosY},
+    {"z", &Model::PosZ},
+    {"u", &Model::VelX},
+    {"v", &Model::VelY},
+    {"w", &Model::VelZ},
+}};
+
+// A model as the program's Open gets it before the record is copied in:
+// 100 slots, the figure kind of start-up, everything else zero.
+Model FreshModel();
+
+}  // namespace kelvora::cli

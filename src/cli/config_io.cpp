@@ -1,0 +1,70 @@
+#include "cli/config_io.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cli/cli_errors.h"
+#include "cli/config_fields.h"
+#include "core/atomic_file.h"
+#include "core/config_file.h"
+#include "core/config_record.h"
+#include "core/input_file.h"
+#include "core/io_code.h"
+
+namespace kelvora::cli {
+
+Model LoadConfiguration(const std::string& path) {
+  Model m = FreshModel();
+  try {
+    const ConfigReadResult read = ReadConfigRecord(m, path);
+    if (read.outcome == ReadOutcome::NotOpened) throw IoError(read.openErrorCode);
+  } catch (const IoError& e) {
+    throw FileError(path, e.what());
+  }
+  UnpackConfigRecord(m);
+  return m;
+}
+
+void SaveConfiguration(Model& m, const std::string& path) {
+  try {
+    WriteConfigRecord(m, path);
+  } catch (const IoError& e) {
+    throw FileError(path, e.what());
+  }
+}
+
+std::string ReadTextFile(const std::string& path) {
+  try {
+    InputFile file(path, InputFile::Access::ReadOnly);
+    if (!file.IsOpen()) throw IoError(IoCodeFromErrno(file.OpenErrno()));
+    std::string text = file.ReadAll();
+    file.Close();
+    return text;
+  } catch (const IoError& e) {
+    throw FileError(path, e.what());
+  }
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  try {
+    WriteFileAtomically(path, text);
+  } catch (const IoError& e) {
+    throw FileError(path, e.what());
+  }
+}
+
+TextFormat TextFormatOf(const std::string& command, const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  std::string ext;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    ext = path.substr(dot + 1);
+  }
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == "csv") return TextFormat::Csv;
+  if (ext == "json") return TextFormat::Json;
+  throw UsageError(command, "'" + path + "' does not end in .csv or .json");
+}
+
+}  // namespace kelvora::cli

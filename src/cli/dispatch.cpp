@@ -1,0 +1,74 @@
+#include "cli/dispatch.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/usage.h"
+
+namespace kelvora::cli {
+
+namespace {
+
+using CommandFn = int (*)(const Words&);
+
+struct Command {
+  const char* name;
+  CommandFn run;
+};
+
+constexpr Command Commands[] = {
+    {"run", RunCommand},       {"show", ShowCommand},     {"export", ExportCommand},
+    {"import", ImportCommand}, {"square", SquareCommand},
+};
+
+void Report(const std::string& message) {
+  std::fprintf(stderr, "kelvora-cli: %s\n", message.c_str());
+}
+
+int ReportUsage(const UsageError& e) {
+  Report(std::string(e.what()));
+  const std::string help = e.command().empty() ? "--help" : e.command() + " --help";
+  std::fprintf(stderr, "%s\nTry 'kelvora-cli %s'.\n", UsageLine(e.command()).c_str(),
+               help.c_str());
+  return ExitUsageError;
+}
+
+int ReportData(const DataError& e) {
+  std::string where = e.path() + ", line " + std::to_string(e.line());
+  if (!e.field().empty()) where += ", field '" + e.field() + "'";
+  Report(where + ": " + e.what() + ".");
+  return ExitFileError;
+}
+
+int RunNamed(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError("", "no command given");
+  const std::string& name = args[0];
+  if (name == "--help" || name == "-h" || name == "help") return PrintHelp("");
+  const Words rest(args.begin() + 1, args.end());
+  for (const Command& c : Commands) {
+    if (name == c.name) return c.run(rest);
+  }
+  throw UsageError("", "unknown command '" + name + "'");
+}
+
+}  // namespace
+
+int Dispatch(const std::vector<std::string>& args) {
+  try {
+    return RunNamed(args);
+  } catch (const UsageError& e) {
+    return ReportUsage(e);
+  } catch (const FileError& e) {
+    Report(e.path() + ": " + e.what() + ".");
+    return ExitFileError;
+  } catch (const DataError& e) {
+    return ReportData(e);
+  } catch (const ArithmeticError& e) {
+    Report(std::string(e.what()) + ".");
+    return ExitArithmeticFault;
+  }
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,26 @@
+// kelvora-cli export: a configuration as CSV or JSON.
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/config_csv.h"
+#include "cli/config_io.h"
+#include "cli/config_json.h"
+
+namespace kelvora::cli {
+
+namespace {
+constexpr char Name[] = "export";
+}
+
+int ExportCommand(const Words& words) {
+  const ParsedArgs args = ParseArgs(Name, words, {});
+  if (args.help) return PrintHelp(Name);
+  RequirePositionals(Name, args, {"IN.kvl", "OUT.csv or OUT.json"});
+  const std::string& out = args.positionals[1];
+  const TextFormat format = TextFormatOf(Name, out);
+  const Model m = LoadConfiguration(args.positionals[0]);
+  WriteTextFile(out, format == TextFormat::Csv ? ConfigToCsv(m) : ConfigToJson(m));
+  return 0;
+}
+
+}  // namespace kelvora::cli

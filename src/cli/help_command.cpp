@@ -1,0 +1,13 @@
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/usage.h"
+
+namespace kelvora::cli {
+
+int PrintHelp(const std::string& command) {
+  std::fputs(HelpText(command).c_str(), stdout);
+  return 0;
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,39 @@
+// kelvora-cli import: a configuration from CSV or JSON.
+
+#include "cli/args.h"
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/config_csv.h"
+#include "cli/config_fields.h"
+#include "cli/config_io.h"
+#include "cli/config_json.h"
+
+namespace kelvora::cli {
+
+namespace {
+constexpr char Name[] = "import";
+}
+
+int ImportCommand(const Words& words) {
+  const ParsedArgs args = ParseArgs(Name, words, {});
+  if (args.help) return PrintHelp(Name);
+  RequirePositionals(Name, args, {"IN.csv or IN.json", "OUT.kvl"});
+  const std::string& in = args.positionals[0];
+  const TextFormat format = TextFormatOf(Name, in);
+  const std::string text = ReadTextFile(in);
+  Model m = FreshModel();
+  try {
+    if (format == TextFormat::Csv) {
+      ConfigFromCsv(text, m);
+    } else {
+      ConfigFromJson(text, m);
+    }
+  } catch (DataError& e) {
+    e.SetPath(in);
+    throw;
+  }
+  SaveConfiguration(m, args.positionals[1]);
+  return 0;
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,55 @@
+#include "cli/progress_line.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kelvora::cli {
+
+namespace {
+
+constexpr auto ShowEvery = std::chrono::milliseconds(200);
+
+std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+}  // namespace
+
+std::string DurationText(double seconds) {
+  const long long s = std::llround(std::max(0.0, seconds));
+  if (s >= 3600) return std::to_string(s / 3600) + " h " + TwoDigits(s % 3600 / 60) + " min";
+  if (s >= 60) return std::to_string(s / 60) + " min " + TwoDigits(s % 60) + " s";
+  return std::to_string(s) + " s";
+}
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out)
+    : enabled_(enabled), total_(totalSteps), out_(out), start_(Clock::now()),
+      lastShown_(start_) {}
+
+void ProgressLine::Update(long long done) {
+  if (!enabled_) return;
+  const Clock::time_point now = Clock::now();
+  if (now - lastShown_ < ShowEvery) return;
+  lastShown_ = now;
+  const double elapsed = std::chrono::duration<double>(now - start_).count();
+  const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0;
+  const std::string left =
+      rate > 0 ? DurationText(static_cast<double>(total_ - done) / rate) : "?";
+  // The escape clears what a longer previous line left to the right.
+  std::fprintf(out_, "\rstep %lld/%lld  %.0f steps/s  %s left\033[K", done, total_, rate,
+               left.c_str());
+  std::fflush(out_);
+  shown_ = true;
+}
+
+void ProgressLine::Finish() {
+  if (!shown_) return;
+  std::fprintf(out_, "\r\033[K");
+  std::fflush(out_);
+  shown_ = false;
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,135 @@
+// kelvora-cli run: the run loop's model part without the window.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "cli/args.h"
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/config_io.h"
+#include "cli/progress_line.h"
+#include "cli/trajectory_file.h"
+#include "cli/xyz_frame.h"
+#include "core/model_step.h"
+#include "core/number_text.h"
+
+namespace kelvora::cli {
+
+namespace {
+
+constexpr char Name[] = "run";
+
+struct RunSettings {
+  std::string in, out;
+  int steps = 0;
+  StepOptions step;
+  std::optional<Extended> dt;
+  std::optional<std::string> trajectory;
+  int every = 1;
+  bool quiet = false;
+};
+
+Extended DtOption(const std::string& text) {
+  try {
+    return ParseFloat(text, '.');
+  } catch (const ConvertError& e) {
+    throw UsageError(Name, std::string("--dt: ") + e.what());
+  }
+}
+
+RunSettings ParseRunArgs(const ParsedArgs& args) {
+  RequirePositionals(Name, args, {"IN.kvl", "OUT.kvl"});
+  RunSettings s;
+  s.in = args.positionals[0];
+  s.out = args.positionals[1];
+  const std::optional<std::string> steps = args.Value("steps");
+  if (!steps) throw UsageError(Name, "--steps N is required");
+  s.steps = IntegerOption(Name, "steps", *steps, 0);
+  s.step.Cool = args.Has("cool");
+  s.step.Fv = !args.Has("no-fv");
+  if (const auto t = args.Value("threads")) s.step.Threads = IntegerOption(Name, "threads", *t, 0);
+  if (const auto dt = args.Value("dt")) s.dt = DtOption(*dt);
+  s.trajectory = args.Value("trajectory");
+  if (const auto every = args.Value("every")) {
+    if (!s.trajectory) throw UsageError(Name, "--every needs --trajectory");
+    s.every = IntegerOption(Name, "every", *every, 1);
+  }
+  s.quiet = args.Has("quiet");
+  return s;
+}
+
+struct Fault {
+  int step;
+  std::string text;
+};
+
+// Frames go to a temporary file that replaces the target only at the end.
+class Trajectory {
+ public:
+  Trajectory(const std::optional<std::string>& path, int every) : every_(every) {
+    if (!path) return;
+    path_ = *path;
+    Guard([&] { file_ = std::make_unique<TrajectoryFile>(path_); });
+  }
+  void Frame(const Model& m, int step) {
+    if (file_ && step % every_ == 0) Guard([&] { file_->Append(XyzFrame(m, step)); });
+  }
+  void Commit() {
+    if (file_) Guard([&] { file_->Commit(); });
+  }
+
+ private:
+  template <class Step>
+  void Guard(Step step) {
+    try {
+      step();
+    } catch (const IoError& e) {
+      throw FileError(path_, e.what());
+    }
+  }
+
+  std::string path_;
+  int every_;
+  std::unique_ptr<TrajectoryFile> file_;
+};
+
+// Steps 1..steps; stops at the first arithmetic fault, whose step the
+// result names. The model keeps what the fault left behind.
+std::optional<Fault> RunSteps(Model& m, const RunSettings& s, Trajectory& trajectory) {
+  ProgressLine progress(!s.quiet && StandardErrorIsTerminal(), s.steps);
+  trajectory.Frame(m, 0);
+  for (int k = 1; k <= s.steps; ++k) {
+    try {
+      RunModelStep(m, s.step);
+    } catch (const ArithmeticError& e) {
+      progress.Finish();
+      return Fault{k, e.what()};
+    }
+    trajectory.Frame(m, k);
+    progress.Update(k);
+  }
+  progress.Finish();
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunCommand(const Words& words) {
+  const ParsedArgs args = ParseArgs(Name, words,
+                                    {{"steps", true}, {"cool", false}, {"no-fv", false},
+                                     {"dt", true}, {"threads", true}, {"trajectory", true},
+                                     {"every", true}, {"quiet", false}});
+  if (args.help) return PrintHelp(Name);
+  const RunSettings s = ParseRunArgs(args);
+  Model m = LoadConfiguration(s.in);
+  if (s.dt) m.Dt = *s.dt;
+  Trajectory trajectory(s.trajectory, s.every);
+  const std::optional<Fault> fault = RunSteps(m, s, trajectory);
+  if (fault) std::fprintf(stderr, "step %d: %s.\n", fault->step, fault->text.c_str());
+  SaveConfiguration(m, s.out);
+  trajectory.Commit();
+  return fault ? ExitArithmeticFault : ExitDone;
+}
+
+}  // namespace kelvora::cli

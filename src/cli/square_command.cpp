@@ -1,0 +1,27 @@
+// kelvora-cli square: the easy square as a starting configuration.
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/config_fields.h"
+#include "cli/config_io.h"
+#include "core/figures.h"
+
+namespace kelvora::cli {
+
+namespace {
+constexpr char Name[] = "square";
+}
+
+int SquareCommand(const Words& words) {
+  const ParsedArgs args = ParseArgs(Name, words, {});
+  if (args.help) return PrintHelp(Name);
+  RequirePositionals(Name, args, {"OUT.kvl"});
+  Model m = FreshModel();
+  m.SpiralMode = false;
+  BuildFigure(m);
+  m.Dt = 0.001L;
+  SaveConfiguration(m, args.positionals[0]);
+  return 0;
+}
+
+}  // namespace kelvora::cli
