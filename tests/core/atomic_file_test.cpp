@@ -69,8 +69,9 @@ TEST_F(AtomicFileTest, ReplacesAnOldFileAndKeepsItsPermissions) {
     Put(path, "old contents that are longer");
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     WriteFileAtomically(path, "new");
-    EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(ModeOf(path), mode);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);  // so that any user can look
+    EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(EntryCount(), 1u);
     fs::remove(path);
   }

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -157,6 +158,47 @@ TEST(ParseFloatRoundTrip, FifteenDigitTextsReadBackUnchanged) {
   for (const char* text : {"0.333333333333333", "123456789012345", "1E15", "9E-5", "-2.5E-7",
                            "1.5E20", "3.64519953188247E-4951", "0.0001"}) {
     EXPECT_EQ(FormatNumber(ParseFloat(text, '.'), '.'), text);
+  }
+}
+
+// Values a configuration file may hold that the FPU does not accept as
+// numbers (unnormals, pseudo-infinities, pseudo-NaNs) show as NAN.
+TEST(FormatNumberEncodings, InvalidEncodingsWriteAsNan) {
+  const struct {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    const char* text;
+  } cases[] = {{0x8000000000000001ull, 0x7FFF, "NAN"},  // signalling NaN
+               {0x0000000000000000ull, 0x7FFF, "NAN"},  // pseudo-infinity
+               {0x0000000000000001ull, 0x7FFF, "NAN"},  // pseudo-NaN
+               {0x1234567800000000ull, 0x3FFF, "NAN"},  // unnormal
+               {0x8000000000000000ull, 0x0000, "3.36210314311209E-4932"}};  // pseudo-denormal
+  for (const auto& c : cases) {
+    Extended v = 0;
+    std::memcpy(&v, &c.significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&v) + 8, &c.signExponent, 2);
+    EXPECT_EQ(FormatNumber(v, '.'), c.text) << std::hex << c.signExponent << ':' << c.significand;
+  }
+}
+
+// Whatever is typed or pasted, reading gives a number that writes and reads
+// back stably, or the error that names the text.
+TEST(ParseFloatRobustness, AnyTextGivesANumberOrTheError) {
+  static constexpr char Pieces[] = "0123456789.,eE+- \0\xFF\xC3\xA4nNaAiIfF\t";
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<std::size_t> piece(0, sizeof Pieces - 2);
+  std::uniform_int_distribution<std::size_t> length(0, 40);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(length(rng), ' ');
+    for (char& c : text) c = Pieces[piece(rng)];
+    for (char sep : {'.', ','}) {
+      try {
+        const std::string written = FormatNumber(ParseFloat(text, sep), sep);
+        EXPECT_EQ(FormatNumber(ParseFloat(written, sep), sep), written) << text;
+      } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), ("'" + text + "' is not a valid floating point value").c_str());
+      }
+    }
   }
 }
 
