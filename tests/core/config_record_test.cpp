@@ -8,17 +8,15 @@
 #include <random>
 #include <string>
 
+#include "distinct_model.h"
+
 namespace kelvora {
 namespace {
 
 using namespace record_layout;
-using Bytes10 = std::array<std::uint8_t, ExtendedBytes>;
-
-Bytes10 BitsOf(const Extended& v) {
-  Bytes10 b;
-  std::memcpy(b.data(), &v, b.size());
-  return b;
-}
+using testing::BitsOf;
+using testing::Bytes10;
+using testing::DistinctModel;
 
 Bytes10 RecordBits(const Model& m, std::size_t offset) {
   Bytes10 b;
@@ -29,20 +27,6 @@ Bytes10 RecordBits(const Model& m, std::size_t offset) {
 bool IsUnusedByte(std::size_t offset) {
   return (offset >= UnusedAfterParamsOffset && offset < UnusedAfterParamsOffset + UnusedAfterParamsSize) ||
          offset >= UnusedTailOffset;
-}
-
-// A model whose every stored real is different from every other one.
-Model DistinctModel() {
-  Model m;
-  m.TaonCount = MaxTaons;
-  Extended next = 1.0L;
-  auto fill = [&next](Extended& v) { v = (next += 0.5L); };
-  fill(m.Dt);
-  for (Extended& p : m.GroupParams) fill(p);
-  for (auto* a : {&m.PosX, &m.PosY, &m.PosZ, &m.VelX, &m.VelY, &m.VelZ})
-    for (int i = 1; i <= MaxTaons; ++i) fill((*a)[i]);
-  for (int i = 1; i <= MaxTaons; ++i) m.TaonPresent[i] = static_cast<std::uint8_t>(i % 3);
-  return m;
 }
 
 struct OffsetCase {

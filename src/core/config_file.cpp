@@ -1,0 +1,32 @@
+#include "core/config_file.h"
+
+#include <string_view>
+
+#include "core/atomic_file.h"
+#include "core/config_record.h"
+#include "core/errors.h"
+#include "core/input_file.h"
+
+namespace kelvora {
+
+namespace {
+constexpr int ReadBeyondEndOfFile = 100;
+}
+
+ConfigReadResult ReadConfigRecord(Model& m, const std::string& path) {
+  InputFile file(path, InputFile::Access::ReadWrite);
+  if (!file.IsOpen()) return {ReadOutcome::NotOpened, IoCodeFromErrno(file.OpenErrno())};
+  if (file.Read(m.ConfigRecord.data(), m.ConfigRecord.size()) < m.ConfigRecord.size()) {
+    throw IoError(ReadBeyondEndOfFile);
+  }
+  file.Close();
+  return {ReadOutcome::Loaded, 0};
+}
+
+void WriteConfigRecord(Model& m, const std::string& path) {
+  PackConfigRecord(m);
+  WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(m.ConfigRecord.data()),
+                                             m.ConfigRecord.size()));
+}
+
+}  // namespace kelvora
