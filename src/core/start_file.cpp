@@ -1,0 +1,67 @@
+#include "core/start_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/atomic_file.h"
+#include "core/input_file.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr char CarriageReturn = 13;
+constexpr char EndOfFileMark = 26;
+
+bool HasLineEnd(const std::string& text) {
+  return text.find_first_of(std::string{CarriageReturn, EndOfFileMark}) != std::string::npos;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : ".";
+}
+
+void CreateParentFolders(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (ec) ThrowIoErrorFromErrno(ec.value());
+}
+
+}  // namespace
+
+std::string DefaultStartFilePath() {
+  // Relative values of XDG_CONFIG_HOME are to be ignored.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string folder = config != nullptr && config[0] == '/'
+                                 ? std::string(config)
+                                 : HomeFolder() + "/.config";
+  return folder + "/kelvora/Start.kvs";
+}
+
+std::optional<std::string> ReadStartFile(const std::string& startPath) {
+  InputFile file(startPath, InputFile::Access::ReadOnly);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string text = file.ReadUntil(HasLineEnd);
+  file.Close();
+  const std::size_t end = text.find_first_of(std::string{CarriageReturn, EndOfFileMark});
+  if (end != std::string::npos) text.resize(end);
+  return text;
+}
+
+void WriteStartFile(const std::string& startPath, const std::string& target) {
+  CreateParentFolders(startPath);
+  WriteFileAtomically(startPath, target);
+}
+
+void CreateEmptyStartFile(const std::string& startPath) { WriteStartFile(startPath, std::string()); }
+
+}  // namespace kelvora
