@@ -14,11 +14,12 @@ namespace kelvora {
 
 namespace {
 
+constexpr char LineFeed = 10;  // the Linux line end, so an editor-saved file works
 constexpr char CarriageReturn = 13;
 constexpr char EndOfFileMark = 26;
 
 bool HasLineEnd(const std::string& text) {
-  return text.find_first_of(std::string{CarriageReturn, EndOfFileMark}) != std::string::npos;
+  return text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark}) != std::string::npos;
 }
 
 std::string HomeFolder() {
@@ -52,7 +53,7 @@ std::optional<std::string> ReadStartFile(const std::string& startPath) {
   if (!file.IsOpen()) return std::nullopt;
   std::string text = file.ReadUntil(HasLineEnd);
   file.Close();
-  const std::size_t end = text.find_first_of(std::string{CarriageReturn, EndOfFileMark});
+  const std::size_t end = text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark});
   if (end != std::string::npos) text.resize(end);
   return text;
 }

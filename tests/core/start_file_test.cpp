@@ -71,9 +71,9 @@ TEST_F(StartFileTest, ReadsTheFirstLine) {
       {"a\rb", "a"},
       {"\r\nnext", ""},
       {"a\x1a" "b", "a"},
-      // A line feed alone does not end the line.
-      {"/runs/a\nb.kvl", "/runs/a\nb.kvl"},
-      {"/runs/a\n", "/runs/a\n"},
+      // A line feed ends the line too, as text editors here write it.
+      {"/runs/a\nb.kvl", "/runs/a"},
+      {"/runs/a.kvl\n", "/runs/a.kvl"},
       {"/d/\xC3\xA4.kvl", "/d/\xC3\xA4.kvl"},
       {longPath, longPath},
       {longPath + "\rrest", longPath},
