@@ -1,0 +1,44 @@
+// The comment page: loading a configuration's comment file and offering to
+// save the text when the memo is left after a change.
+
+#include <QStringList>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/panel_controls.h"
+#include "core/comment_file.h"
+
+namespace kelvora::app {
+
+namespace {
+
+// The memo's lines as the old memo counted them: a last empty line (after
+// a final line end, or in an empty memo) is no line.
+std::vector<std::string> MemoLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString& line : lines) result.push_back(line.toStdString());
+  return result;
+}
+
+}  // namespace
+
+void TMainForm::LoadComment() {
+  const std::optional<std::string> text = ReadCommentFile(CommentFileName(model_.CurrentFileName));
+  if (!text) return;
+  const QString loaded = QString::fromStdString(*text);
+  if (loaded != comment_->toPlainText()) comment_->setPlainText(loaded);
+}
+
+void TMainForm::CommentChange() { state_.CommentChanged = true; }
+
+void TMainForm::CommentExit() {
+  if (!state_.CommentChanged) return;
+  state_.CommentChanged = false;
+  if (!dialogs_.Confirm(this, QStringLiteral("The text was changed. Save now?"))) return;
+  WriteCommentFile(CommentFileName(model_.CurrentFileName), MemoLines(comment_->toPlainText()));
+}
+
+}  // namespace kelvora::app

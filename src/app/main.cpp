@@ -1,0 +1,16 @@
+// The Kelvora desktop program: one main window over the simulation.
+
+#include <QApplication>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "core/start_file.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kelvora"));
+  kelvora::app::QtDialogs dialogs;
+  kelvora::app::TMainForm mainForm(dialogs, kelvora::DefaultStartFilePath());
+  mainForm.show();
+  return app.exec();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The small controls of the main window that plain Qt widgets lack: edit
+// boxes and a memo that report being left, a numeric key filter, a label
+// with a double-click, and a coloured circle.
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include "core/canvas.h"
+
+namespace kelvora::app {
+
+// Whether losing the focus this way means the user left the control: a
+// switch to another window or an opened menu does not.
+bool IsExitReason(Qt::FocusReason reason);
+
+class NumberEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit NumberEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+  // Typed characters other than digits, backspace, ',', '-' and '.' are
+  // dropped; pasted text is not filtered.
+  void SetNumericFilter(bool on) { numericFilter_ = on; }
+
+ signals:
+  void exited();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool numericFilter_ = false;
+};
+
+class CommentMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit CommentMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+
+ signals:
+  void exited();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+class DoubleClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ signals:
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class ShapeCircle : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ShapeCircle(QWidget* parent = nullptr) : QWidget(parent) {}
+  void SetBrushColor(Color c);
+  Color BrushColor() const { return brush_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Color brush_ = colors::White;
+};
+
+// The character a key press types, as the old edit boxes saw it: Ctrl with
+// a letter gives its control character; -1 for keys that type nothing.
+int TypedCharacter(const QKeyEvent& event);
+
+}  // namespace kelvora::app

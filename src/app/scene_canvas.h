@@ -1,0 +1,44 @@
+#pragma once
+// The drawing surface of the main window: an image the size of the drawing
+// area, drawn with the old GDI rules (rectangles and lines leave out their
+// right, bottom and end pixels; text is opaque on the brush colour).
+
+#include <QFont>
+#include <QImage>
+
+#include "core/canvas.h"
+
+namespace kelvora::app {
+
+class SceneCanvas : public Canvas {
+ public:
+  explicit SceneCanvas(const QFont& font);
+
+  // Keeps the picture's top-left part when the size changes; new parts are black.
+  void Resize(int width, int height);
+  const QImage& Image() const { return image_; }
+  // Pixel colour in 0x00BBGGRR, or -1 outside the image.
+  long long PixelAt(int x, int y) const;
+
+  void SetPenColor(Color c) override { pen_ = c; }
+  void SetBrushColor(Color c) override { brush_ = c; }
+  void SetFontColor(Color c) override { fontColor_ = c; }
+  void Rectangle(int left, int top, int right, int bottom) override;
+  void SetPixel(int x, int y, Color c) override;
+  void Line(int x1, int y1, int x2, int y2) override;
+  void TextOut(int x, int y, const std::string& text) override;
+
+ private:
+  void Plot(int x, int y, Color c);
+  void FillSpan(int left, int top, int right, int bottom, Color c);
+
+  QImage image_;
+  QFont font_;
+  Color pen_ = 0, brush_ = 0xFFFFFF, fontColor_ = 0;
+};
+
+// 0x00BBGGRR to a Qt colour and back.
+QColor ToQColor(Color c);
+Color FromQRgb(unsigned int rgb);
+
+}  // namespace kelvora::app
