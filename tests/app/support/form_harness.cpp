@@ -1,0 +1,64 @@
+#include "form_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "core/config_file.h"
+#include "core/figures.h"
+
+namespace kelvora::testing {
+
+FormHarness::FormHarness() { QDir(dir_.path()).mkpath(QStringLiteral("config")); }
+
+FormHarness::~FormHarness() { form_.reset(); }
+
+std::string FormHarness::StartPath() const { return PathOf(QStringLiteral("config/Start.kvs")); }
+
+std::string FormHarness::PathOf(const QString& name) const { return dir_.filePath(name).toStdString(); }
+
+void FormHarness::WriteBytes(const std::string& path, const QByteArray& bytes) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", path.c_str());
+  file.write(bytes);
+}
+
+QByteArray FormHarness::ReadBytes(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return file.readAll();
+}
+
+void FormHarness::WriteStartFile(const std::string& content) const {
+  WriteBytes(StartPath(), QByteArray::fromStdString(content));
+}
+
+std::string FormHarness::StartFileContent() const { return ReadBytes(StartPath()).toStdString(); }
+
+app::TMainForm& FormHarness::Create() {
+  form_ = std::make_unique<app::TMainForm>(dialogs, StartPath());
+  return *form_;
+}
+
+app::TMainForm& FormHarness::CreateShown() {
+  Create();
+  form_->show();
+  if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("window not exposed");
+  return *form_;
+}
+
+Model SampleModel() {
+  Model m;
+  m.TaonCount = 100;
+  m.FigureKind = 1;
+  m.SpiralMode = false;
+  BuildFigure(m);
+  m.Dt = 0.005L;
+  m.GroupParams[B2] = 2.5L;
+  m.VelX[2] = 0.00005L;
+  return m;
+}
+
+void WriteConfiguration(Model m, const std::string& path) { WriteConfigRecord(m, path); }
+
+}  // namespace kelvora::testing

@@ -1,0 +1,58 @@
+#pragma once
+// A main window over a temporary folder that holds its start file and any
+// configurations a test writes, with scripted dialogs.
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "core/model.h"
+#include "scripted_dialogs.h"
+
+namespace kelvora::testing {
+
+class FormHarness {
+ public:
+  FormHarness();
+  ~FormHarness();
+
+  std::string StartPath() const;
+  // A path inside the temporary folder.
+  std::string PathOf(const QString& name) const;
+  QString QPathOf(const QString& name) const { return QString::fromStdString(PathOf(name)); }
+
+  void WriteStartFile(const std::string& content) const;
+  std::string StartFileContent() const;
+  static void WriteBytes(const std::string& path, const QByteArray& bytes);
+  static QByteArray ReadBytes(const std::string& path);
+
+  // Builds the window (its start-up runs); Show also waits for it to be
+  // exposed.
+  app::TMainForm& Create();
+  app::TMainForm& CreateShown();
+  app::TMainForm& form() { return *form_; }
+  void Destroy() { form_.reset(); }
+  // Releases the window to a test that destroys it itself.
+  app::TMainForm* Release() { return form_.release(); }
+
+  ScriptedDialogs dialogs;
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<app::TMainForm> form_;
+};
+
+// A 100-slot model holding the easy square and its parameters, with
+// dt 0.005, B2 2.5 and taon 2 moving at 0.00005 along x.
+Model SampleModel();
+// Writes `m` as a configuration file.
+void WriteConfiguration(Model m, const std::string& path);
+
+// Finds a named child control of the window.
+template <class T>
+T* Control(app::TMainForm& form, const char* name) {
+  return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace kelvora::testing

@@ -1,0 +1,39 @@
+#include "scripted_dialogs.h"
+
+namespace kelvora::testing {
+
+namespace {
+
+template <class T>
+std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+  if (answers.empty()) return std::nullopt;
+  std::optional<T> answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*) {
+  ++openAsked;
+  return Next(openAnswers);
+}
+
+std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*) {
+  ++saveAsked;
+  return Next(saveAnswers);
+}
+
+bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {
+  questions << question;
+  if (confirmAnswers.empty()) return false;
+  const bool answer = confirmAnswers.front();
+  confirmAnswers.pop_front();
+  return answer;
+}
+
+void ScriptedDialogs::Information(QWidget*, const QString& text) { informations << text; }
+
+void ScriptedDialogs::Error(QWidget*, const QString& text) { errors << text; }
+
+}  // namespace kelvora::testing

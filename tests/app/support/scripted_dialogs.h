@@ -1,0 +1,35 @@
+#pragma once
+// Dialogs answered from queues, remembering every question and message so
+// that window tests can run without a real modal dialog.
+
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "app/dialogs.h"
+
+namespace kelvora::testing {
+
+class ScriptedDialogs : public app::Dialogs {
+ public:
+  // Answers, taken in order; an empty queue cancels a file dialog and
+  // answers No to a question.
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
+  std::deque<bool> confirmAnswers;
+
+  // What was asked and shown.
+  int openAsked = 0;
+  int saveAsked = 0;
+  QStringList questions;
+  QStringList informations;
+  QStringList errors;
+
+  std::optional<QString> OpenFileName(QWidget* parent) override;
+  std::optional<QString> SaveFileName(QWidget* parent) override;
+  bool Confirm(QWidget* parent, const QString& question) override;
+  void Information(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace kelvora::testing
