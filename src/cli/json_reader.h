@@ -9,6 +9,8 @@
 
 namespace kelvora::cli {
 
+struct JsonMember;
+
 struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Kind::Null;
@@ -17,10 +19,18 @@ struct JsonValue {
   // The number as written, or the string's decoded contents.
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // Not std::pair: a pair of a still incomplete JsonValue is rejected by
+  // clang with libstdc++.
+  std::vector<JsonMember> members;
 
   // The member called `key` of an object, or nullptr.
   const JsonValue* Find(const std::string& key) const;
+};
+
+struct JsonMember {
+  JsonMember(std::string n, JsonValue v) : name(std::move(n)), value(std::move(v)) {}
+  std::string name;
+  JsonValue value;
 };
 
 // "object", "number", ...: for messages.

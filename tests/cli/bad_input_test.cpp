@@ -1,0 +1,196 @@
+// Bad CSV and JSON files: each fault is reported with the file, line and
+// field, gives exit status 1 and leaves the output as it was.
+
+#include <functional>
+#include <sstream>
+
+#include "cli_harness.h"
+
+namespace kelvora::cli::testing {
+namespace {
+
+using Edit = std::function<std::string(const std::string&)>;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+// Line numbers of the exported layouts.
+int CsvParamLine(int index) { return 3 + index; }
+int CsvTaonLine(int taon) { return 22 + taon; }
+int JsonTaonLine(int taon) { return 23 + taon; }
+
+Edit KeepLines(int count) {
+  return [count](const std::string& t) {
+    std::vector<std::string> lines = LinesOf(t);
+    lines.resize(static_cast<std::size_t>(count));
+    return Joined(lines);
+  };
+}
+
+Edit DropLine(int line) {
+  return [line](const std::string& t) {
+    std::vector<std::string> lines = LinesOf(t);
+    lines.erase(lines.begin() + (line - 1));
+    return Joined(lines);
+  };
+}
+
+// Sets cell `cell` of CSV line `line`; a negative cell drops the last one.
+Edit SetCell(int line, int cell, const std::string& value) {
+  return [=](const std::string& t) {
+    std::vector<std::string> lines = LinesOf(t);
+    std::string& l = lines[static_cast<std::size_t>(line - 1)];
+    std::vector<std::string> cells;
+    std::stringstream row(l);
+    for (std::string c; std::getline(row, c, ',');) cells.push_back(c);
+    if (cell < 0) {
+      cells.pop_back();
+    } else {
+      cells[static_cast<std::size_t>(cell)] = value;
+    }
+    l.clear();
+    for (std::size_t k = 0; k < cells.size(); ++k) l += (k ? "," : "") + cells[k];
+    return Joined(lines);
+  };
+}
+
+// Replaces the first `from` on `line` with `to`.
+Edit Replace(int line, const std::string& from, const std::string& to) {
+  return [=](const std::string& t) {
+    std::vector<std::string> lines = LinesOf(t);
+    std::string& l = lines[static_cast<std::size_t>(line - 1)];
+    const std::size_t at = l.find(from);
+    EXPECT_NE(at, std::string::npos) << "'" << from << "' not on line " << line << ": " << l;
+    if (at != std::string::npos) l.replace(at, from.size(), to);
+    return Joined(lines);
+  };
+}
+
+Edit Whole(const std::string& text) {
+  return [text](const std::string&) { return text; };
+}
+
+struct BadCase {
+  const char* name;
+  const char* extension;
+  Edit edit;
+  std::string message;  // after "kelvora-cli: in.<ext>, "
+};
+
+std::string Zero() { return "{\"value\": 0, \"hex\": \"00000000000000000000\"}"; }
+
+std::vector<BadCase> Cases() {
+  const std::string l27 = std::to_string(CsvTaonLine(5));
+  const std::string j28 = std::to_string(JsonTaonLine(5));
+  return {
+      {"CsvEmpty", "csv", Whole(""), "line 1, field 'name': expected the header 'name,value,hex'"},
+      {"CsvShortFile", "csv", KeepLines(CsvTaonLine(38)),
+       "line " + std::to_string(CsvTaonLine(39)) + ", field 'taon': taon 39 is missing"},
+      {"CsvShortRow", "csv", SetCell(CsvTaonLine(5), -1, ""),
+       "line " + l27 + ", field 'taon': expected 15 fields, found 14"},
+      {"CsvTaonAboveRange", "csv", SetCell(CsvTaonLine(5), 0, "101"),
+       "line " + l27 + ", field 'taon': '101' is out of range (1 to 100)"},
+      {"CsvTaonZero", "csv", SetCell(CsvTaonLine(5), 0, "0"),
+       "line " + l27 + ", field 'taon': '0' is out of range (1 to 100)"},
+      {"CsvTaonNotANumber", "csv", SetCell(CsvTaonLine(5), 0, "five"),
+       "line " + l27 + ", field 'taon': 'five' is not a valid integer value"},
+      {"CsvDuplicateTaon", "csv", SetCell(CsvTaonLine(5), 0, "4"),
+       "line " + l27 + ", field 'taon': taon 4 given twice (first on line 26)"},
+      {"CsvWrongGroup", "csv", SetCell(CsvTaonLine(51), 1, "1"),
+       "line " + std::to_string(CsvTaonLine(51)) + ", field 'group': taon 51 is in group 2"},
+      {"CsvPresenceTooBig", "csv", SetCell(CsvTaonLine(5), 2, "256"),
+       "line " + l27 + ", field 'present': '256' is out of range (0 to 255)"},
+      {"CsvNonNumber", "csv",
+       [](const std::string& t) { return SetCell(CsvTaonLine(5), 9, "")(SetCell(CsvTaonLine(5), 3, "abc")(t)); },
+       "line " + l27 + ", field 'x': 'abc' is not a valid floating point value"},
+      {"CsvBadHex", "csv", SetCell(CsvTaonLine(5), 14, "ZZ"),
+       "line " + l27 + ", field 'w': 'ZZ' is not 20 hexadecimal digits"},
+      {"CsvStaleHex", "csv", SetCell(CsvTaonLine(5), 4, "0.5"),
+       "line " + l27 + ", field 'y': '0.5' does not match its hex 00000000000000000000 "
+                       "(empty the hex to use the decimal)"},
+      {"CsvNoValue", "csv",
+       [](const std::string& t) { return SetCell(2, 2, "")(SetCell(2, 1, "")(t)); },
+       "line 2, field 'dt': no value"},
+      {"CsvUnknownParameter", "csv", SetCell(CsvParamLine(0), 0, "E1"),
+       "line 3, field 'name': 'E1' is not dt or a parameter A1 .. G3"},
+      {"CsvMissingParameter", "csv", DropLine(CsvParamLine(17)), "line 20, field 'G3': missing"},
+      {"CsvDuplicateParameter", "csv", SetCell(CsvParamLine(1), 0, "A1"),
+       "line 4, field 'A1': given twice (first on line 3)"},
+      {"CsvBadTaonHeader", "csv", SetCell(22, 3, "X"),
+       "line 22, field 'taon': expected the header "
+       "'taon,group,present,x,y,z,u,v,w,x_hex,y_hex,z_hex,u_hex,v_hex,w_hex'"},
+      {"JsonEmpty", "json", Whole(""), "line 1: unexpected end of the file"},
+      {"JsonShortFile", "json", KeepLines(JsonTaonLine(10)),
+       "line " + std::to_string(JsonTaonLine(11)) + ": unexpected end of the file"},
+      {"JsonMissingComma", "json", Replace(JsonTaonLine(5), ", \"group\"", " \"group\""),
+       "line " + j28 + ": expected ','"},
+      {"JsonNotAnObject", "json", Whole("[]\n"),
+       "line 1, field '(document)': expected an object, found an array"},
+      {"JsonTaonOutOfRange", "json", Replace(JsonTaonLine(5), "\"taon\": 5", "\"taon\": 0"),
+       "line " + j28 + ", field 'taons[4].taon': '0' is out of range (1 to 100)"},
+      {"JsonTaonNotInteger", "json", Replace(JsonTaonLine(5), "\"taon\": 5", "\"taon\": 5.0"),
+       "line " + j28 + ", field 'taons[4].taon': '5.0' is not a valid integer value"},
+      {"JsonDuplicateTaon", "json", Replace(JsonTaonLine(5), "\"taon\": 5", "\"taon\": 4"),
+       "line " + j28 + ", field 'taons[4].taon': taon 4 given twice (first on line 27)"},
+      {"JsonNonNumber", "json", Replace(JsonTaonLine(5), "\"x\": " + Zero(), "\"x\": \"abc\""),
+       "line " + j28 + ", field 'taons[4].x': 'abc' is not a valid floating point value"},
+      {"JsonWrongKind", "json", Replace(JsonTaonLine(5), "\"u\": " + Zero(), "\"u\": true"),
+       "line " + j28 + ", field 'taons[4].u': expected a number, found true or false"},
+      {"JsonUnknownField", "json", Replace(JsonTaonLine(5), "\"present\"", "\"presence\""),
+       "line " + j28 + ", field 'taons[4].presence': not a known field"},
+      {"JsonMissingField", "json", Replace(JsonTaonLine(5), ", \"w\": " + Zero(), ""),
+       "line " + j28 + ", field 'taons[4].w': missing"},
+      {"JsonDuplicateKey", "json", Replace(JsonTaonLine(5), "\"group\": 1", "\"group\": 1, \"group\": 1"),
+       "line " + j28 + ", field 'group': given twice"},
+      {"JsonUnknownParameter", "json", Replace(21, "\"G3\"", "\"E3\""),
+       "line 21, field 'parameters.E3': not a parameter A1 .. G3"},
+      {"JsonStaleHex", "json", Replace(2, "0.001", "0.5"),
+       "line 2, field 'dt': '0.5' does not match its hex 3FF583126E978D4FDF3B "
+       "(empty the hex to use the decimal)"},
+      {"JsonBadHex", "json", Replace(2, "3FF583126E978D4FDF3B", "0x3FF5"),
+       "line 2, field 'dt': '0x3FF5' is not 20 hexadecimal digits"},
+  };
+}
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadInput : public CliTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadInput, IsReportedAndLeavesTheOutputAlone) {
+  const BadCase& c = GetParam();
+  Save(EasySquare(), "square.kvl");
+  const std::string text = std::string("in.") + c.extension;
+  ASSERT_EQ(Cli({"export", "square.kvl", text}).status, 0);
+  Put(PathOf(text), c.edit(Slurp(PathOf(text))));
+  Put(PathOf("out.kvl"), "old");
+  const CliResult r = Cli({"import", text, "out.kvl"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kelvora-cli: " + text + ", " + c.message + ".\n");
+  EXPECT_EQ(Slurp(PathOf("out.kvl")), "old");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"in." + std::string(c.extension), "out.kvl",
+                                                 "square.kvl"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, BadImportCreatesNoOutput) {
+  Put(PathOf("in.csv"), "name,value,hex\ndt,1,\n");
+  const CliResult r = Cli({"import", "in.csv", "out.kvl"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kelvora-cli: in.csv, line 3, field 'A1': missing.\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"in.csv"});
+}
+
+}  // namespace
+}  // namespace kelvora::cli::testing
