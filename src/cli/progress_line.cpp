@@ -32,7 +32,8 @@ ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out)
 void ProgressLine::Update(long long done) {
   if (!enabled_) return;
   const Clock::time_point now = Clock::now();
-  if (now - lastShown_ < ShowEvery) return;
+  // The first step shows the line at once; after that a few times a second.
+  if (shown_ && now - lastShown_ < ShowEvery) return;
   lastShown_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0;
