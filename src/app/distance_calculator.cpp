@@ -1,0 +1,101 @@
+#include "app/distance_calculator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/dialogs.h"
+#include "app/edit_table.h"
+#include "app/locale_text.h"
+#include "core/errors.h"
+#include "core/fpu_guard.h"
+
+namespace kelvora::app {
+
+namespace {
+
+constexpr int NumberBoxWidth = 25;
+constexpr int BoxHeight = 21;
+constexpr int ResultWidth = 97;
+constexpr int CalculateWidth = 65;
+constexpr int ResetWidth = 97;
+constexpr int ButtonHeight = 25;
+constexpr int BoxGap = 4;
+
+QLineEdit* ZeroBox(const QString& name, QWidget* parent, const QRect& where) {
+  auto* box = new QLineEdit(QStringLiteral("0"), parent);
+  box->setObjectName(name);
+  box->setGeometry(where);
+  return box;
+}
+
+}  // namespace
+
+Extended Distance(const std::array<Extended, 3>& a, const std::array<Extended, 3>& b) {
+  fpu::ClearFaults();
+  const Extended dx = fpu::Sub(b[0], a[0]);
+  const Extended dy = fpu::Sub(b[1], a[1]);
+  const Extended dz = fpu::Sub(b[2], a[2]);
+  const Extended sum = fpu::Add(fpu::Add(fpu::Mul(dx, dx), fpu::Mul(dy, dy)), fpu::Mul(dz, dz));
+  return fpu::Sqrt(sum);
+}
+
+DistanceCalculator::DistanceCalculator(int k, int left, int top, const EditorTable& table,
+                                       Dialogs& dialogs, QWidget* parent)
+    : QObject(parent), table_(table), dialogs_(dialogs), parent_(parent) {
+  const QString n = QString::number(k);
+  auto* label = new QLabel(QStringLiteral("Calculation of distance ") + n, parent);
+  label->adjustSize();
+  label->move(left, top);
+
+  const int boxTop = top + 16;
+  part1_ = ZeroBox(QStringLiteral("EditCal%1Part1").arg(n), parent,
+                   QRect(left, boxTop, NumberBoxWidth, BoxHeight));
+  part2_ = ZeroBox(QStringLiteral("EditCal%1Part2").arg(n), parent,
+                   QRect(left + NumberBoxWidth + BoxGap, boxTop, NumberBoxWidth, BoxHeight));
+  const int resultLeft = left + 2 * (NumberBoxWidth + BoxGap);
+  result_ = ZeroBox(QStringLiteral("EditResult%1").arg(n), parent,
+                    QRect(resultLeft, boxTop, ResultWidth, BoxHeight));
+  // The result's caption follows the calculator's title on its line, above
+  // the right end of the result box.
+  auto* resultLabel = new QLabel(QStringLiteral("Result ") + n, parent);
+  resultLabel->move(left + label->width() + 2 * BoxGap, top);
+  resultLabel->adjustSize();
+
+  const int buttonTop = boxTop + BoxHeight + 3;
+  auto* calculate = new QPushButton(QStringLiteral("Calculate ") + n, parent);
+  calculate->setObjectName(QStringLiteral("Calculate") + n);
+  calculate->setGeometry(left, buttonTop, CalculateWidth, ButtonHeight);
+  auto* reset = new QPushButton(QStringLiteral("Reset ") + n, parent);
+  reset->setObjectName(QStringLiteral("Reset") + n);
+  reset->setGeometry(left + CalculateWidth + BoxGap, buttonTop, ResetWidth, ButtonHeight);
+
+  connect(calculate, &QPushButton::clicked, this, &DistanceCalculator::CalculateClick);
+  connect(reset, &QPushButton::clicked, this, &DistanceCalculator::ResetClick);
+}
+
+std::array<Extended, 3> DistanceCalculator::RowValues(int row) const {
+  return {ReadNumber(table_.CellText(1, row)), ReadNumber(table_.CellText(2, row)),
+          ReadNumber(table_.CellText(3, row))};
+}
+
+void DistanceCalculator::CalculateClick() {
+  try {
+    const int i = ReadInteger(part1_->text());
+    const std::array<Extended, 3> first = RowValues(i);
+    const int j = ReadInteger(part2_->text());
+    const std::array<Extended, 3> second = RowValues(j);
+    result_->setText(QStringLiteral("0"));
+    result_->setText(NumberText(Distance(first, second)));
+  } catch (const KelvoraError& e) {
+    dialogs_.Error(parent_, ErrorBoxText(QString::fromStdString(e.what())));
+  }
+}
+
+void DistanceCalculator::ResetClick() {
+  part1_->setText(QStringLiteral("0"));
+  part2_->setText(QStringLiteral("0"));
+  result_->setText(QStringLiteral("0"));
+}
+
+}  // namespace kelvora::app

@@ -1,0 +1,28 @@
+#pragma once
+// The key filter of the editor's numeric boxes: a typed character that is
+// not a digit, backspace, ',', '-' or '.' is swallowed. Keys that act before
+// they type anything (arrows, Delete, Tab, Enter, Escape, Home, End) pass.
+
+#include <QObject>
+#include <optional>
+
+class QKeyEvent;
+
+namespace kelvora::app {
+
+// The character a key press types, as the box would receive it: control
+// characters for Ctrl+letter (so Ctrl+C is 3), nullopt for keys that type
+// nothing.
+std::optional<int> EditorTypedCharacter(const QKeyEvent& event);
+
+class NumericKeyFilter : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace kelvora::app

@@ -1,0 +1,100 @@
+#include "app/edit_table.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+#include "app/locale_text.h"
+#include "core/errors.h"
+
+namespace kelvora::app {
+
+namespace {
+
+constexpr int ColumnWidth = 92;
+constexpr int RowHeight = 18;
+
+const char* const PositionHeader[EditorTable::ColumnCount] = {"Gravons", "X", "Y", "Z"};
+const char* const VelocityHeader[EditorTable::ColumnCount] = {"Velo", "u(x)", "u(y)", "u(z)"};
+
+}  // namespace
+
+EditorTable::EditorTable(QWidget* parent) : QTableWidget(MaxTaons, ColumnCount, parent) {
+  setObjectName(QStringLiteral("DaonsTable"));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setWordWrap(false);
+  // The header row and the number column stand still like fixed cells: the
+  // header is the horizontal header, the numbers a column the user cannot
+  // select.
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(RowHeight);
+  verticalHeader()->setDefaultSectionSize(RowHeight);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setDefaultSectionSize(ColumnWidth);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setSectionsClickable(false);
+
+  for (int col = 0; col < ColumnCount; ++col) {
+    setHorizontalHeaderItem(col, new QTableWidgetItem);
+  }
+  const QBrush fixedBackground = palette().button();
+  for (int row = 0; row < MaxTaons; ++row) {
+    auto* number = new QTableWidgetItem;
+    number->setFlags(Qt::NoItemFlags);
+    number->setBackground(fixedBackground);
+    number->setForeground(palette().buttonText());
+    setItem(row, 0, number);
+    for (int col = 1; col < ColumnCount; ++col) {
+      auto* cell = new QTableWidgetItem;
+      cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      setItem(row, col, cell);
+    }
+  }
+}
+
+void EditorTable::Fill(const Model& model, bool listVelocities) {
+  const char* const* header = listVelocities ? VelocityHeader : PositionHeader;
+  for (int col = 0; col < ColumnCount; ++col) {
+    horizontalHeaderItem(col)->setText(QString::fromLatin1(header[col]));
+  }
+  const int count = std::min(model.TaonCount, MaxTaons);
+  for (int i = 1; i <= count; ++i) SetCell(0, i, QString::number(i));
+  for (int i = 1; i <= count; ++i) {
+    if (model.TaonPresent[i] != 0) {
+      const auto& xs = listVelocities ? model.VelX : model.PosX;
+      const auto& ys = listVelocities ? model.VelY : model.PosY;
+      const auto& zs = listVelocities ? model.VelZ : model.PosZ;
+      SetCell(1, i, NumberText(xs[i]));
+      SetCell(2, i, NumberText(ys[i]));
+      SetCell(3, i, NumberText(zs[i]));
+    } else {
+      for (int col = 1; col < ColumnCount; ++col) SetCell(col, i, QString());
+    }
+  }
+}
+
+QString EditorTable::CellText(int col, int row) const {
+  if (row < 0 || col < 0 || col >= ColumnCount) throw KelvoraError("Grid index out of range");
+  if (row == 0) return horizontalHeaderItem(col)->text();
+  if (row > rowCount()) return QString();
+  return item(row - 1, col)->text();
+}
+
+int EditorTable::CurrentTaonRow() const { return std::max(currentRow(), 0) + 1; }
+
+void EditorTable::SetCurrentTaonRow(int row) { setCurrentCell(row - 1, 1); }
+
+void EditorTable::SetCell(int col, int row, const QString& text) {
+  QTableWidgetItem* cell = item(row - 1, col);
+  if (cell->text() == text) return;
+  cell->setText(text);
+  // Fifteen digits rarely fit the column; the whole text shows on hovering.
+  if (col > 0) cell->setToolTip(text);
+}
+
+}  // namespace kelvora::app
