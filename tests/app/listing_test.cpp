@@ -79,19 +79,21 @@ void ListingTest::doubleClickSwitchesTheColumns() {
 
 void ListingTest::showListingRefreshesDuringARun() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
+  const std::string path = h.PathOf("moving.kvl");
+  WriteConfiguration(SampleModel(), path);  // taon 2 moves along x
+  h.WriteStartFile(path);
   app::TMainForm& form = h.CreateShown();
   auto* table = Control<app::ListingTable>(form, "DaonsTable");
-  const Extended startX = form.model().PosX[1];
+  const Extended startX = form.model().PosX[2];
   Control<QCheckBox>(form, "ShowList")->setChecked(true);
   form.setStepObserver([&] {
-    QCOMPARE(table->CellText(1, 1), app::NumberText(form.model().PosX[1]));
+    QCOMPARE(table->CellText(2, 1), app::NumberText(form.model().PosX[2]));
     if (form.model().StepCounter == 3) form.GoClick();
   });
   Control<QPushButton>(form, "Go")->click();
   QCOMPARE(form.model().StepCounter, 3);
-  // The run moved the taon, so the rows followed it.
-  QVERIFY(form.model().PosX[1] != startX);
+  // The run moved the taon, so its row followed it.
+  QVERIFY(form.model().PosX[2] != startX);
 }
 
 QTEST_MAIN(ListingTest)
