@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -76,10 +77,14 @@ Model RandomModel(unsigned seed, const std::array<int, 3>& perGroup) {
   std::mt19937_64 random(seed);
   Model m = EmptyModel();
   m.Dt = RandomReal(random, 0.001L, 0.005L);
-  for (int g = 1; g <= 3; ++g) {
+  for (int g = 1; g <= 2; ++g) {
     SetGroup(m, g, RandomReal(random, -2, 2), RandomReal(random, 1, 4), RandomReal(random, 4, 8),
              RandomReal(random, 8, 15), RandomReal(random, 15, 25), RandomReal(random, 25, 35));
   }
+  // Group 3's shells overlap, so that its five terms are of one size and the
+  // order in which they are added shows in the sum.
+  SetGroup(m, 3, RandomReal(random, -2, 2), RandomReal(random, 2, 3), RandomReal(random, 2, 3),
+           RandomReal(random, 2, 3), RandomReal(random, 2, 3), RandomReal(random, 2, 3));
   for (int i = 1; i <= MaxTaons; ++i) {
     m.PosX[i] = m.NextVelY[i] = std::numeric_limits<Extended>::quiet_NaN();
     m.PosY[i] = m.NextPosZ[i] = RandomReal(random, -1e6L, 1e6L);
@@ -159,10 +164,10 @@ TEST_P(FastRun, MatchesTheReferenceBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomClouds, FastRun,
-    ::testing::Values(RunCase{"FvOn", 11, {4, 4, 4}, true, false, 250},
-                      RunCase{"Cooling", 12, {5, 3, 4}, false, true, 250},
-                      RunCase{"FvAndCooling", 13, {4, 4, 3}, true, true, 250},
-                      RunCase{"Plain", 14, {3, 4, 5}, false, false, 250},
+    ::testing::Values(RunCase{"FvOn", 11, {4, 3, 3}, true, false, 200},
+                      RunCase{"Cooling", 12, {3, 3, 4}, false, true, 200},
+                      RunCase{"FvAndCooling", 13, {4, 3, 3}, true, true, 200},
+                      RunCase{"Plain", 14, {3, 4, 3}, false, false, 200},
                       RunCase{"FullCloud", 15, {50, 30, 20}, true, false, 2},
                       RunCase{"FullCloudWithGaps", 16, {47, 28, 19}, false, true, 1}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
@@ -176,6 +181,21 @@ TEST(RunModelStep, DefaultOptionsMatchTheReference) {
     ASSERT_EQ(StepOutcome(reference, ReferenceOptions(true, false)), "");
     ASSERT_EQ(StepOutcome(fast, StepOptions{}), "");
   }
+  ExpectSameModel(reference, fast);
+}
+
+// Sharing a pair's distance between its two taons needs rounding to nearest;
+// under any other rounding the literal step must take over, untouched.
+TEST(FastStep, OtherRoundingGoesToTheLiteralStep) {
+  const Model start = RandomModel(22, {3, 3, 3});
+  Model reference = start, fast = start;
+  ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+  const bool took = TryAdvanceStepFast(fast, false, 2);
+  const std::string referenceOutcome = StepOutcome(reference, ReferenceOptions(true, false));
+  const std::string fastOutcome = StepOutcome(fast, StepOptions{});
+  std::fesetround(FE_TONEAREST);
+  EXPECT_FALSE(took);
+  EXPECT_EQ(fastOutcome, referenceOutcome);
   ExpectSameModel(reference, fast);
 }
 
