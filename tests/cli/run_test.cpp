@@ -31,7 +31,7 @@ struct CoreRun {
 // `steps` steps of the core from the file, stopping at a fault.
 CoreRun RunCore(const std::string& path, int steps, const StepOptions& options,
                 const Extended* dt = nullptr) {
-  CoreRun run{Opened(path)};
+  CoreRun run{Opened(path), 0, ""};
   if (dt != nullptr) run.model.Dt = *dt;
   for (int k = 1; k <= steps; ++k) {
     try {
