@@ -1,0 +1,271 @@
+// Every output kelvora-cli writes, under every way a write can fail: status
+// 1, the file error with its path, the earlier file byte for byte as it was
+// and nothing half-written in the folder. The faults come from the file
+// system's shape, a file size limit (which makes writes fail as a full disk
+// does), a real full tmpfs where mounting is allowed, and the write seam;
+// never from permission bits, which root ignores.
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <tuple>
+
+#include "cli/cli_errors.h"
+#include "cli/config_csv.h"
+#include "cli/config_io.h"
+#include "cli/config_json.h"
+#include "cli/trajectory_file.h"
+#include "cli_harness.h"
+#include "core/atomic_file.h"
+
+namespace kelvora::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char OldBytes[] = "an earlier output, which must survive";
+
+// One output of one command; `{}` in the arguments stands for its path.
+struct Output {
+  const char* name;
+  std::vector<std::string> args;
+  const char* file;
+};
+
+const Output Outputs[] = {
+    {"ImportCsv", {"import", "in.csv", "{}"}, "out.kvl"},
+    {"ImportJson", {"import", "in.json", "{}"}, "out.kvl"},
+    {"ExportCsv", {"export", "good.kvl", "{}"}, "out.csv"},
+    {"ExportJson", {"export", "good.kvl", "{}"}, "out.json"},
+    {"Square", {"square", "{}"}, "sq.kvl"},
+    {"RunOut", {"run", "good.kvl", "{}", "--steps", "1"}, "out.kvl"},
+    {"RunTrajectory",
+     {"run", "good.kvl", "run.kvl", "--steps", "60", "--trajectory", "{}"},
+     "traj.xyz"},
+};
+
+enum class Fault { MissingFolder, TargetIsAFolder, FileSizeLimit, FullTmpfs };
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  const char* text;
+};
+
+const FaultCase Faults[] = {
+    {"MissingFolder", Fault::MissingFolder, "File not found"},
+    {"TargetIsAFolder", Fault::TargetIsAFolder, "File access denied"},
+    {"FileSizeLimit", Fault::FileSizeLimit, "Disk full"},
+    {"FullTmpfs", Fault::FullTmpfs, "Disk full"},
+};
+
+class OutputFaultTest : public CliTest,
+                        public ::testing::WithParamInterface<std::tuple<Output, FaultCase>> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    Save(EasySquare(), "good.kvl");
+    Model m = EasySquare();
+    Put(PathOf("in.csv"), ConfigToCsv(m));
+    Put(PathOf("in.json"), ConfigToJson(m));
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(PathOf("disk").c_str(), MNT_DETACH);
+    CliTest::TearDown();
+  }
+
+  // Mounts a 64 KiB tmpfs at disk/, or answers false where that is not
+  // allowed.
+  bool MountSmallDisk() {
+    fs::create_directory(PathOf("disk"));
+    mounted_ = ::mount("tmpfs", PathOf("disk").c_str(), "tmpfs", 0, "size=64k") == 0;
+    return mounted_;
+  }
+
+  void FillDisk() {
+    std::ofstream filler(PathOf("disk/filler"), std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) filler.flush();
+  }
+
+  // Runs kelvora-cli in the folder after `prefix` (shell commands), with
+  // standard output and error caught in files beside the folder.
+  CliResult Run(const std::vector<std::string>& args, const std::string& prefix) const {
+    const std::string out = folder_.string() + ".out";
+    const std::string err = folder_.string() + ".err";
+    std::string command = "cd " + Quoted(folder_.string()) + " && " + prefix + Quoted(KELVORA_CLI_PATH);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    CliResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+  }
+
+  // Names under the folder and under disk/, to compare before and after.
+  std::vector<std::string> AllEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder_)) {
+      names.push_back(fs::relative(e.path(), folder_).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  bool mounted_ = false;
+};
+
+TEST_P(OutputFaultTest, StatusOneWithTheTextAndTheEarlierFileKept) {
+  const auto& [output, fault] = GetParam();
+  std::string path = output.file;
+  std::string prefix;
+  switch (fault.fault) {
+    case Fault::MissingFolder:
+      path = "none/" + path;
+      break;
+    case Fault::TargetIsAFolder:
+      fs::create_directory(PathOf(path));
+      Put(PathOf(path + "/inside"), OldBytes);
+      break;
+    case Fault::FileSizeLimit:
+      // Writes beyond 2 KiB fail (EFBIG) instead of raising SIGXFSZ.
+      Put(PathOf(path), OldBytes);
+      prefix = "trap '' XFSZ && ulimit -f 4 && ";
+      break;
+    case Fault::FullTmpfs:
+      if (!MountSmallDisk()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+      path = "disk/" + path;
+      Put(PathOf(path), OldBytes);
+      FillDisk();
+      break;
+  }
+  std::vector<std::string> args = output.args;
+  std::replace(args.begin(), args.end(), std::string("{}"), path);
+  std::vector<std::string> before = AllEntries();
+
+  const CliResult r = Run(args, prefix);
+
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kelvora-cli: " + path + ": " + fault.text + ".\n");
+  if (fault.fault == Fault::TargetIsAFolder) {
+    EXPECT_EQ(Slurp(PathOf(path + "/inside")), OldBytes);
+  } else if (fault.fault != Fault::MissingFolder) {
+    EXPECT_EQ(Slurp(PathOf(path)), OldBytes);
+  }
+  // A trajectory is put in place after the run's result has been written;
+  // when only its last step fails, that result stays written.
+  if (fault.fault == Fault::TargetIsAFolder && std::string(output.name) == "RunTrajectory") {
+    EXPECT_EQ(Slurp(PathOf("run.kvl")).size(), static_cast<std::size_t>(ConfigRecordSize));
+    before.push_back("run.kvl");
+    std::sort(before.begin(), before.end());
+  }
+  EXPECT_EQ(AllEntries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(Outputs), ::testing::ValuesIn(Faults)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The steps the file system seam can fail, for the two writers the commands
+// share: the configuration and the CSV or JSON text.
+struct SeamCase {
+  const char* name;
+  WriteStage stage;
+  int err;
+  const char* text;
+};
+
+WriteStage seamStage;
+int seamErrno = 0;
+int FailTheChosenStage(WriteStage stage) { return stage == seamStage ? seamErrno : 0; }
+
+class SeamFaultTest : public CliTest, public ::testing::WithParamInterface<SeamCase> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    seamStage = GetParam().stage;
+    seamErrno = GetParam().err;
+  }
+  void TearDown() override {
+    SetWriteFaultHook(nullptr);
+    CliTest::TearDown();
+  }
+
+  // Runs `write` with the seam failing and checks the FileError and what is
+  // left in the folder.
+  void ExpectFileError(const std::string& path, const std::function<void()>& write) {
+    Put(path, OldBytes);
+    const std::vector<std::string> before = Entries();
+    SetWriteFaultHook(FailTheChosenStage);
+    try {
+      write();
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), GetParam().text);
+      EXPECT_EQ(e.path(), path);
+    }
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(Slurp(path), OldBytes);
+    EXPECT_EQ(Entries(), before);
+  }
+};
+
+TEST_P(SeamFaultTest, SaveConfigurationKeepsTheEarlierFile) {
+  Model m = EasySquare();
+  ExpectFileError(PathOf("out.kvl"), [&] { SaveConfiguration(m, PathOf("out.kvl")); });
+}
+
+TEST_P(SeamFaultTest, WriteTextFileKeepsTheEarlierFile) {
+  const std::string text = ConfigToJson(EasySquare());
+  ExpectFileError(PathOf("out.json"), [&] { WriteTextFile(PathOf("out.json"), text); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStage, SeamFaultTest,
+    ::testing::Values(SeamCase{"CreateTemp", WriteStage::CreateTemp, EMFILE, "Too many open files"},
+                      SeamCase{"DiskFull", WriteStage::Write, ENOSPC, "Disk full"},
+                      SeamCase{"SyncDeviceError", WriteStage::Sync, EIO, "I/O error 1117"},
+                      SeamCase{"CloseQuota", WriteStage::Close, EDQUOT, "Disk full"},
+                      SeamCase{"RenameRefused", WriteStage::Rename, EACCES, "File access denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The trajectory file does its own writing; a size limit makes its frames
+// fail as on a full disk, in the program's own process.
+TEST_F(CliTest, ATrajectoryOnAFullDiskKeepsTheEarlierOne) {
+  const std::string path = PathOf("traj.xyz");
+  Put(path, OldBytes);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  try {
+    TrajectoryFile file(path);
+    for (int frame = 0; frame < 100; ++frame) file.Append(std::string(100, 'x') + "\n");
+    file.Commit();
+  } catch (const IoError& e) {
+    error = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error, "Disk full");
+  EXPECT_EQ(Slurp(path), OldBytes);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"traj.xyz"});
+}
+
+}  // namespace
+}  // namespace kelvora::cli::testing
