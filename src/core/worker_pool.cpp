@@ -1,6 +1,7 @@
 #include "core/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace kelvora {
 
@@ -26,12 +27,13 @@ WorkerPool& WorkerPool::Shared() {
 
 void WorkerPool::Run(int participants, const Job& job) {
   std::lock_guard turn(runMutex_);
-  const int helpers = std::clamp(participants, 1, MaxParticipants) - 1;
+  const int wanted = std::clamp(participants, 1, MaxParticipants) - 1;
+  // Should the system refuse a new thread, the job runs on those there are.
+  const int helpers = std::min(wanted, EnsureWorkers(wanted));
   if (helpers == 0) {
     job(0);
     return;
   }
-  EnsureWorkers(helpers);
   {
     std::lock_guard lock(mutex_);
     job_ = &job;
@@ -46,12 +48,17 @@ void WorkerPool::Run(int participants, const Job& job) {
   job_ = nullptr;
 }
 
-void WorkerPool::EnsureWorkers(int count) {
+int WorkerPool::EnsureWorkers(int count) {
   std::lock_guard lock(mutex_);
   while (static_cast<int>(workers_.size()) < count) {
     const int participant = static_cast<int>(workers_.size()) + 1;
-    workers_.emplace_back(&WorkerPool::WorkerLoop, this, participant, generation_);
+    try {
+      workers_.emplace_back(&WorkerPool::WorkerLoop, this, participant, generation_);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
+  return static_cast<int>(workers_.size());
 }
 
 void WorkerPool::WorkerLoop(int participant, std::uint64_t seenGeneration) {

@@ -31,7 +31,8 @@ class WorkerPool {
   void Run(int participants, const Job& job);
 
  private:
-  void EnsureWorkers(int count);
+  // Starts workers up to `count`; returns how many there are.
+  int EnsureWorkers(int count);
   void WorkerLoop(int participant, std::uint64_t seenGeneration);
 
   std::mutex runMutex_;  // one job at a time
