@@ -1,0 +1,201 @@
+// The window's writers under failing disks: Save, Save As, the zero-velocity
+// save, the editor's OK and the comment. Each failure is shown in the error
+// box with the file layer's text; the earlier file stays byte for byte as it
+// was and no temporary file is left in the folder. Faults come from the
+// folder's shape and the write seam, never from permission bits, which root
+// ignores.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cerrno>
+#include <functional>
+
+#include "app/edit_dialog.h"
+#include "app/panel_controls.h"
+#include "core/atomic_file.h"
+#include "core/comment_file.h"
+#include "support/form_harness.h"
+
+using namespace kelvora;
+using namespace kelvora::testing;
+
+namespace {
+
+const QByteArray OldBytes("the earlier file, which must survive");
+
+enum class Fault { MissingFolder, TargetIsAFolder, DiskFull, RenameFails };
+enum class Writer { Save, SaveAs, ZeroVelocity, EditorOk, Comment };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Writer)
+
+namespace {
+
+WriteStage failingStage;
+int failingErrno = 0;
+int FailTheChosenStage(WriteStage stage) { return stage == failingStage ? failingErrno : 0; }
+
+// Seam faults are switched on only for the command itself.
+class SeamFault {
+ public:
+  explicit SeamFault(Fault fault) : on_(fault == Fault::DiskFull || fault == Fault::RenameFails) {
+    failingStage = fault == Fault::DiskFull ? WriteStage::Write : WriteStage::Rename;
+    failingErrno = fault == Fault::DiskFull ? ENOSPC : EXDEV;
+    if (on_) SetWriteFaultHook(FailTheChosenStage);
+  }
+  ~SeamFault() { SetWriteFaultHook(nullptr); }
+
+ private:
+  bool on_;
+};
+
+QStringList Listing(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Runs `interact` inside the editor's modal loop once it shows the model.
+void WhenEditorOpens(app::TMainForm& form, std::function<void(app::TEditDlg&)> interact) {
+  const int paints = form.editor()->FormPaintCount();
+  QTimer::singleShot(0, &form, [&form, paints, interact] {
+    app::TEditDlg& editor = *form.editor();
+    if (!QTest::qWaitFor([&] { return editor.FormPaintCount() > paints; })) qWarning("editor never painted");
+    interact(editor);
+  });
+}
+
+}  // namespace
+
+class WriterFaultsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { SetWriteFaultHook(nullptr); }
+  void everyWriterUnderEveryFault_data();
+  void everyWriterUnderEveryFault();
+  void saveAsKeepsTheConfigurationWhenTheStartFileFails();
+};
+
+void WriterFaultsTest::everyWriterUnderEveryFault_data() {
+  QTest::addColumn<Writer>("writer");
+  QTest::addColumn<Fault>("fault");
+  QTest::addColumn<QString>("error");
+  const std::pair<const char*, Writer> writers[] = {
+      {"Save", Writer::Save},         {"Save As", Writer::SaveAs},
+      {"zero velocity", Writer::ZeroVelocity}, {"editor OK", Writer::EditorOk},
+      {"comment", Writer::Comment}};
+  const std::tuple<const char*, Fault, const char*> faults[] = {
+      {"missing folder", Fault::MissingFolder, "File not found."},
+      {"target is a folder", Fault::TargetIsAFolder, "File access denied."},
+      {"disk full", Fault::DiskFull, "Disk full."},
+      {"rename fails", Fault::RenameFails, "I/O error 18."}};
+  for (const auto& [writerName, writer] : writers) {
+    for (const auto& [faultName, fault, error] : faults) {
+      QTest::addRow("%s, %s", writerName, faultName) << writer << fault << QString::fromLatin1(error);
+    }
+  }
+}
+
+void WriterFaultsTest::everyWriterUnderEveryFault() {
+  QFETCH(Writer, writer);
+  QFETCH(Fault, fault);
+  QFETCH(QString, error);
+  FormHarness h;
+  const std::string opened = h.PathOf("opened.kvl");
+  WriteConfiguration(SampleModel(), opened);
+  h.WriteStartFile(opened);
+  app::TMainForm& form = h.CreateShown();
+  QCOMPARE(form.model().CurrentFileName, opened);
+
+  // Where the writer writes: the configuration file, or the comment file
+  // beside it.
+  const QString folder = fault == Fault::MissingFolder ? h.QPathOf("gone") : h.QPathOf("out");
+  if (fault != Fault::MissingFolder) QDir().mkpath(folder);
+  const QString config = folder + "/target.kvl";
+  const QString target =
+      writer == Writer::Comment ? QString::fromStdString(CommentFileName(config.toStdString())) : config;
+  if (fault == Fault::TargetIsAFolder) {
+    QDir().mkpath(target);
+    FormHarness::WriteBytes((target + "/inside").toStdString(), OldBytes);
+  } else if (fault != Fault::MissingFolder) {
+    FormHarness::WriteBytes(target.toStdString(), OldBytes);
+  }
+  const QStringList before = Listing(folder);
+  const std::string startBefore = h.StartFileContent();
+
+  {
+    const SeamFault seam(fault);
+    switch (writer) {
+      case Writer::Save:
+        form.model().CurrentFileName = config.toStdString();
+        Control<QAction>(form, "Save1")->trigger();
+        break;
+      case Writer::SaveAs:
+        h.dialogs.saveAnswers.push_back(config);
+        Control<QAction>(form, "Saveas1")->trigger();
+        break;
+      case Writer::ZeroVelocity:
+        h.dialogs.saveAnswers.push_back(config);
+        Control<QToolButton>(form, "Null00")->click();
+        break;
+      case Writer::EditorOk:
+        h.dialogs.saveAnswers.push_back(config);
+        WhenEditorOpens(form, [](app::TEditDlg& editor) {
+          editor.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+          // A failed save leaves the editor open; close it as the user would.
+          if (editor.isVisible()) editor.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        });
+        Control<QAction>(form, "New1")->trigger();
+        break;
+      case Writer::Comment: {
+        form.model().CurrentFileName = config.toStdString();
+        h.dialogs.confirmAnswers.push_back(true);
+        auto* memo = Control<app::CommentMemo>(form, "Comment");
+        memo->setPlainText(QStringLiteral("a changed comment"));
+        emit memo->exited();
+        break;
+      }
+    }
+  }
+
+  QCOMPARE(h.dialogs.errors, QStringList{error});
+  if (fault == Fault::TargetIsAFolder) {
+    QCOMPARE(FormHarness::ReadBytes((target + "/inside").toStdString()), OldBytes);
+  } else if (fault != Fault::MissingFolder) {
+    QCOMPARE(FormHarness::ReadBytes(target.toStdString()), OldBytes);
+  }
+  QCOMPARE(Listing(folder), before);
+  // The start file is written only after the configuration has been.
+  QCOMPARE(h.StartFileContent(), startBefore);
+  QCOMPARE(FormHarness::ReadBytes(opened).size(), ConfigRecordSize);
+}
+
+// The configuration is written first; a start file that cannot be replaced
+// stops the command after that, with the new file in place.
+void WriterFaultsTest::saveAsKeepsTheConfigurationWhenTheStartFileFails() {
+  FormHarness h;
+  const std::string opened = h.PathOf("opened.kvl");
+  WriteConfiguration(SampleModel(), opened);
+  h.WriteStartFile(opened);
+  app::TMainForm& form = h.CreateShown();
+  QFile::remove(QString::fromStdString(h.StartPath()));
+  QDir().mkpath(QString::fromStdString(h.StartPath()));
+  const QString saved = h.QPathOf("saved.kvl");
+  h.dialogs.saveAnswers.push_back(saved);
+  Control<QAction>(form, "Saveas1")->trigger();
+  QCOMPARE(h.dialogs.errors, QStringList{QStringLiteral("File access denied.")});
+  QCOMPARE(FormHarness::ReadBytes(saved.toStdString()).size(), ConfigRecordSize);
+  QCOMPARE(form.model().CurrentFileName, saved.toStdString());
+  QVERIFY(QFileInfo(QString::fromStdString(h.StartPath())).isDir());
+  QCOMPARE(Listing(h.QPathOf("config")), QStringList{QStringLiteral("Start.kvs")});
+}
+
+QTEST_MAIN(WriterFaultsTest)
+#include "writer_faults_test.moc"
