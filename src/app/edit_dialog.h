@@ -54,7 +54,6 @@ class TEditDlg : public QDialog {
 
   bool EditorListVelocities() const { return editorListVelocities_; }
   EditorTable& DaonsTable() { return *table_; }
-  DistanceCalculator& Calculator(int k) { return *calculators_.at(k - 1); }
   // How many times the window system's repaints reloaded the dialog.
   int FormPaintCount() const { return formPaintCount_; }
 
