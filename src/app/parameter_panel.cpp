@@ -97,9 +97,19 @@ void TMainForm::createParameterPanel(QWidget* panel) {
   }
 }
 
+namespace {
+
+// Narrow boxes show the beginning of a long number, not its end.
+void ShowNumber(QLineEdit* box, Extended value) {
+  box->setText(NumberText(value));
+  box->setCursorPosition(0);
+}
+
+}  // namespace
+
 void TMainForm::ShowParameters() {
-  editDT_->setText(NumberText(model_.Dt));
-  for (int index = 0; index < ParamCount; ++index) editParams_[index]->setText(NumberText(model_.GroupParams[index]));
+  ShowNumber(editDT_, model_.Dt);
+  for (int index = 0; index < ParamCount; ++index) ShowNumber(editParams_[index], model_.GroupParams[index]);
 }
 
 void TMainForm::EditDTExit() { model_.Dt = ReadNumber(editDT_->text()); }
