@@ -58,8 +58,8 @@ struct StepForces {
 // someone's partner, as the literal law forms it only for pairs.
 void PrepareStepForces(const Model& m, StepForces& f);
 
-// Distance and group sums of every pair (Present[p], Present[p'']) with
-// p'' > p. Rows may be evaluated in any order and on any thread.
+// Distances and group sums of the pairs (Present[p], Present[q]), q > p, in
+// both orders. Rows may be evaluated in any order and on any thread.
 void EvaluatePairRow(StepForces& f, int p);
 
 // ForceX, ForceY and ForceZ of taon Present[p] from the pair table: the
