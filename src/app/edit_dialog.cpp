@@ -11,7 +11,7 @@
 
 #include "app/dialogs.h"
 #include "app/distance_calculator.h"
-#include "app/edit_key_filter.h"
+#include "app/numeric_key_filter.h"
 #include "app/edit_table.h"
 #include "app/locale_text.h"
 #include "core/errors.h"

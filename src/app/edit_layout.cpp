@@ -13,7 +13,7 @@
 #include "app/distance_calculator.h"
 #include "app/edit_dialog.h"
 #include "app/edit_fonts.h"
-#include "app/edit_key_filter.h"
+#include "app/numeric_key_filter.h"
 #include "app/edit_table.h"
 
 namespace kelvora::app {

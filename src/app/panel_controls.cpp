@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "app/numeric_key_filter.h"
 #include "app/scene_canvas.h"
 #include "core/number_text.h"
 
@@ -12,27 +13,10 @@ bool IsExitReason(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-int TypedCharacter(const QKeyEvent& event) {
-  switch (event.key()) {
-    // Handled before they type anything: navigation, Tab, Enter and Esc.
-    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape:
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Delete:
-      return -1;
-    default: break;
-  }
-  if ((event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
-    return event.key() - Qt::Key_A + 1;
-  }
-  if (event.key() == Qt::Key_Backspace) return 8;
-  const QString text = event.text();
-  if (text.isEmpty()) return -1;
-  return text.at(0).unicode();
-}
-
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
   if (numericFilter_) {
-    const int ch = TypedCharacter(*event);
-    if (ch >= 0 && !IsNumericKey(ch)) {
+    const std::optional<int> ch = TypedCharacter(*event);
+    if (ch && !IsNumericKey(*ch)) {
       event->accept();  // swallowed: the keystroke leaves the text alone
       return;
     }

@@ -78,8 +78,4 @@ class ShapeCircle : public QWidget {
   Color brush_ = colors::White;
 };
 
-// The character a key press types, as the old edit boxes saw it: Ctrl with
-// a letter gives its control character; -1 for keys that type nothing.
-int TypedCharacter(const QKeyEvent& event);
-
 }  // namespace kelvora::app

@@ -1,6 +1,7 @@
 #pragma once
-// The key filter of the editor's numeric boxes: a typed character that is
-// not a digit, backspace, ',', '-' or '.' is swallowed. Keys that act before
+// The key filter of the numeric boxes of the main window and the editor: a
+// typed character that is not a digit, backspace, ',', '-' or '.' is
+// swallowed. Keys that act before
 // they type anything (arrows, Delete, Tab, Enter, Escape, Home, End) pass.
 
 #include <QObject>
@@ -13,7 +14,7 @@ namespace kelvora::app {
 // The character a key press types, as the box would receive it: control
 // characters for Ctrl+letter (so Ctrl+C is 3), nullopt for keys that type
 // nothing.
-std::optional<int> EditorTypedCharacter(const QKeyEvent& event);
+std::optional<int> TypedCharacter(const QKeyEvent& event);
 
 class NumericKeyFilter : public QObject {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/edit_key_filter.h"
+#include "app/numeric_key_filter.h"
 
 #include <QKeyEvent>
 
@@ -30,7 +30,7 @@ bool IsControlLetter(const QKeyEvent& event) {
 
 }  // namespace
 
-std::optional<int> EditorTypedCharacter(const QKeyEvent& event) {
+std::optional<int> TypedCharacter(const QKeyEvent& event) {
   if (event.key() == Qt::Key_Backspace) return 8;
   if (ActsBeforeTyping(event.key())) return std::nullopt;
   // Platforms differ in whether Ctrl+letter carries its control character
@@ -46,7 +46,7 @@ std::optional<int> EditorTypedCharacter(const QKeyEvent& event) {
 
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-  const std::optional<int> ch = EditorTypedCharacter(*static_cast<QKeyEvent*>(event));
+  const std::optional<int> ch = TypedCharacter(*static_cast<QKeyEvent*>(event));
   if (!ch || IsNumericKey(*ch)) return false;
   event->accept();
   return true;  // swallowed: the box never sees the character
