@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; then builds the
+# same suites with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ (or $KELVORA_ASAN_BUILD_DIR) and runs them again there.
+# KELVORA_SKIP_SANITIZED=1 leaves out the second pass.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
@@ -7,3 +10,18 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${KELVORA_BUILD_DIR:-$ROOT/build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+
+[[ "${KELVORA_SKIP_SANITIZED:-0}" == 1 ]] && exit 0
+
+# The benchmarks say nothing under the sanitizers and only cost build time.
+ASAN_BUILD="${KELVORA_ASAN_BUILD_DIR:-$ROOT/build-asan}"
+cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$ASAN_BUILD" -j"$(nproc)"
+# Any report fails its test. Leaks inside third-party libraries (fontconfig,
+# D-Bus) are suppressed in tests/lsan.supp; ours never are. No
+# strict_string_checks: libxkbcommon legally strndup()s unterminated buffers.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:print_stacktrace=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$(nproc)"
