@@ -12,40 +12,12 @@
 
 #include "core/model.h"
 #include "core/model_step.h"
+#include "cloud.h"
 
 namespace {
 
 using kelvora::Extended;
 using kelvora::Model;
-
-// 100 present taons at rest, spread evenly through a ball of radius 3, every
-// group with the easy square's parameters.
-Model Cloud() {
-  Model m;
-  m.TaonCount = kelvora::MaxTaons;
-  m.Dt = 0.001L;
-  const Extended params[] = {1, 2.718L, 5, 10, 20, 30};
-  for (int g = 1; g <= 3; ++g) {
-    for (int letter = 0; letter < kelvora::ParamsPerGroup; ++letter) {
-      m.GroupParams[kelvora::ParamOf(g, letter)] = params[letter];
-    }
-  }
-  std::mt19937_64 random(20240611);
-  std::uniform_real_distribution<double> coordinate(-3, 3);
-  for (int i = 1; i <= m.TaonCount; ++i) {
-    Extended x, y, z;
-    do {
-      x = coordinate(random);
-      y = coordinate(random);
-      z = coordinate(random);
-    } while (x * x + y * y + z * z > 9);
-    m.TaonPresent[i] = 1;
-    m.PosX[i] = m.NextPosX[i] = m.SceneX[i] = x;
-    m.PosY[i] = m.NextPosY[i] = m.SceneY[i] = y;
-    m.PosZ[i] = m.NextPosZ[i] = m.SceneZ[i] = z;
-  }
-  return m;
-}
 
 // Wall-clock steps per second of each form, by name, for the summary.
 std::map<std::string, double>& StepRates() {
@@ -57,7 +29,7 @@ std::map<std::string, double>& StepRates() {
 // forms do exactly the same work.
 void StepCloud(benchmark::State& state, const std::string& name,
                const kelvora::StepOptions& options) {
-  const Model start = Cloud();
+  const Model start = kelvora::bench::Cloud();
   Model m = start;
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {

@@ -1,0 +1,117 @@
+// Step rate of the window's run (step, counter, drawing, event processing)
+// against the bare model step on the same 100-taon cloud: the drawing must
+// cost the user no more than a tenth of the simulation speed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "cloud.h"
+#include "core/model_step.h"
+
+namespace {
+
+using kelvora::Model;
+using kelvora::app::TMainForm;
+
+constexpr int StepsPerRun = 10;
+
+// Answers every question with "cancel" and swallows messages.
+class SilentDialogs : public kelvora::app::Dialogs {
+ public:
+  std::optional<QString> OpenFileName(QWidget*) override { return std::nullopt; }
+  std::optional<QString> SaveFileName(QWidget*) override { return std::nullopt; }
+  bool Confirm(QWidget*, const QString&) override { return false; }
+  void Information(QWidget*, const QString&) override {}
+  void Error(QWidget*, const QString& text) override {
+    std::fprintf(stderr, "unexpected error: %s\n", qPrintable(text));
+    std::abort();
+  }
+};
+
+struct Rates {
+  double bare = 0, window = 0;
+} rates;
+
+void LoadCloud(Model& m) {
+  const Model cloud = kelvora::bench::Cloud();
+  m.Dt = cloud.Dt;
+  m.GroupParams = cloud.GroupParams;
+  m.PosX = cloud.PosX, m.PosY = cloud.PosY, m.PosZ = cloud.PosZ;
+  m.NextPosX = cloud.NextPosX, m.NextPosY = cloud.NextPosY, m.NextPosZ = cloud.NextPosZ;
+  m.VelX = cloud.VelX, m.VelY = cloud.VelY, m.VelZ = cloud.VelZ;
+  m.NextVelX = cloud.NextVelX, m.NextVelY = cloud.NextVelY, m.NextVelZ = cloud.NextVelZ;
+  m.SceneX = cloud.SceneX, m.SceneY = cloud.SceneY, m.SceneZ = cloud.SceneZ;
+  m.TaonPresent = cloud.TaonPresent;
+  m.SpiralMode = false;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_BareModelSteps(benchmark::State& state) {
+  Model m = kelvora::bench::Cloud();
+  const Model start = m;
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m = start;
+    state.ResumeTiming();
+    const auto begin = std::chrono::steady_clock::now();
+    for (int n = 0; n < StepsPerRun; ++n) kelvora::RunModelStep(m, {});
+    seconds += SecondsSince(begin);
+  }
+  rates.bare = StepsPerRun * state.iterations() / seconds;
+  state.counters["steps_per_s"] = rates.bare;
+}
+
+// The window's own run loop, started by Go and stopped by Go after
+// StepsPerRun steps, drawing every step as a user sees it.
+void BM_WindowRunSteps(benchmark::State& state) {
+  QTemporaryDir dir;
+  SilentDialogs dialogs;
+  TMainForm form(dialogs, dir.filePath(QStringLiteral("Start.kvs")).toStdString());
+  form.show();
+  QApplication::processEvents();
+  int steps = 0;
+  form.setStepObserver([&] {
+    if (++steps == StepsPerRun) form.GoClick();
+  });
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadCloud(form.model());
+    steps = 0;
+    state.ResumeTiming();
+    const auto begin = std::chrono::steady_clock::now();
+    form.GoClick();
+    seconds += SecondsSince(begin);
+  }
+  rates.window = StepsPerRun * state.iterations() / seconds;
+  state.counters["steps_per_s"] = rates.window;
+}
+
+BENCHMARK(BM_BareModelSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_WindowRunSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (rates.bare > 0 && rates.window > 0) {
+    std::printf("window run: %.1f steps/s, bare model: %.1f steps/s, window/bare = %.3f\n",
+                rates.window, rates.bare, rates.window / rates.bare);
+  }
+  return 0;
+}
