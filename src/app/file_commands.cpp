@@ -76,6 +76,10 @@ void TMainForm::Save1Click() {
 
 void TMainForm::Saveas1Click() {
   if (model_.SpiralMode) return;
+  SaveUnderChosenName();
+}
+
+void TMainForm::SaveUnderChosenName() {
   const std::optional<QString> chosen = dialogs_.SaveFileName(this);
   if (!chosen) return;
   model_.CurrentFileName = chosen->toStdString();

@@ -152,6 +152,9 @@ class TMainForm : public QMainWindow {
   // File helpers.
   void LoadComment();
   void RememberStartTarget();
+  // Asks for a name, makes it the current file and writes the configuration
+  // and the start file; the zero-velocity save and Save As share it.
+  void SaveUnderChosenName();
   void ShowFileName();
   void ResetStepCounter();
 

@@ -174,12 +174,7 @@ void TMainForm::Null00Click() {
   null00_->setText(QStringLiteral("Yes Null"));
   SetTextColor(null00_, colors::Maroon);
   FillListing();
-  const std::optional<QString> chosen = dialogs_.SaveFileName(this);
-  if (!chosen) return;
-  model_.CurrentFileName = chosen->toStdString();
-  ShowFileName();
-  WriteConfigRecord(model_, model_.CurrentFileName);
-  RememberStartTarget();
+  SaveUnderChosenName();
 }
 
 }  // namespace kelvora::app

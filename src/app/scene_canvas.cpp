@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/segment_clip.h"
+
 namespace kelvora::app {
 
 namespace {
@@ -13,38 +15,6 @@ namespace {
 // Longer lines are first cut down to the image so that drawing stays quick
 // however far away a projected point lands.
 constexpr long long UnclippedLength = 4096;
-
-struct Segment {
-  long double x1, y1, x2, y2;
-};
-
-// Liang-Barsky clipping of a segment to a box; false when nothing is left.
-bool ClipSegment(Segment& s, long double lo_x, long double lo_y, long double hi_x, long double hi_y) {
-  long double t0 = 0, t1 = 1;
-  const long double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-  const long double p[4] = {-dx, dx, -dy, dy};
-  const long double q[4] = {s.x1 - lo_x, hi_x - s.x1, s.y1 - lo_y, hi_y - s.y1};
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) return false;
-      continue;
-    }
-    const long double t = q[k] / p[k];
-    if (p[k] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  const Segment in = s;
-  s.x1 = in.x1 + t0 * dx;
-  s.y1 = in.y1 + t0 * dy;
-  s.x2 = in.x1 + t1 * dx;
-  s.y2 = in.y1 + t1 * dy;
-  return true;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/figures.h"
+#include "core/segment_clip.h"
 
 namespace kelvora {
 
@@ -37,43 +38,16 @@ bool Near(long long x, long long y) {
   return x > -DrawLimit && x < DrawLimit && y > -DrawLimit && y < DrawLimit;
 }
 
-// Cuts a segment down to the drawable range, keeping its direction.
-bool ClipToLimit(long double& x1, long double& y1, long double& x2, long double& y2) {
-  const long double lo = -DrawLimit + 1, hi = DrawLimit - 1;
-  long double t0 = 0, t1 = 1;
-  const long double dx = x2 - x1, dy = y2 - y1;
-  const long double p[4] = {-dx, dx, -dy, dy};
-  const long double q[4] = {x1 - lo, hi - x1, y1 - lo, hi - y1};
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) return false;
-      continue;
-    }
-    const long double t = q[k] / p[k];
-    if (p[k] < 0) {
-      if (t > t1) return false;
-      if (t > t0) t0 = t;
-    } else {
-      if (t < t0) return false;
-      if (t < t1) t1 = t;
-    }
-  }
-  const long double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-  x2 = x1 + t1 * dx;
-  y2 = y1 + t1 * dy;
-  x1 = nx1;
-  y1 = ny1;
-  return true;
-}
-
 void DrawEdge(Canvas& canvas, long long x1, long long y1, long long x2, long long y2) {
   if (Near(x1, y1) && Near(x2, y2)) {
     canvas.Line(int(x1), int(y1), int(x2), int(y2));
     return;
   }
-  long double ax = x1, ay = y1, bx = x2, by = y2;
-  if (!ClipToLimit(ax, ay, bx, by)) return;
-  canvas.Line(int(llroundl(ax)), int(llroundl(ay)), int(llroundl(bx)), int(llroundl(by)));
+  Segment s{static_cast<long double>(x1), static_cast<long double>(y1),
+            static_cast<long double>(x2), static_cast<long double>(y2)};
+  const long double limit = DrawLimit - 1;
+  if (!ClipSegment(s, -limit, -limit, limit, limit)) return;
+  canvas.Line(int(llroundl(s.x1)), int(llroundl(s.y1)), int(llroundl(s.x2)), int(llroundl(s.y2)));
 }
 
 void DrawLabel(Canvas& canvas, long long x, long long y, int number) {
