@@ -8,7 +8,7 @@
 #include "app/distance_calculator.h"
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "support/editor_test_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -20,7 +20,7 @@ class DistanceCalculatorTest : public QObject {
 
  private:
   Model model_;
-  EditorTestDialogs dialogs_;
+  kelvora::testing::ScriptedDialogs dialogs_;
   std::unique_ptr<TEditDlg> dlg_;
 
   QLineEdit* Box(const QString& name) { return BoxOf(*dlg_, name); }
@@ -52,7 +52,7 @@ class DistanceCalculatorTest : public QObject {
     model_.PosY[5] = model_.PosZ[5] = 0;
     model_.TaonPresent[6] = model_.TaonPresent[7] = 1;
     model_.PosX[6] = model_.PosX[7] = std::numeric_limits<Extended>::infinity();
-    dialogs_ = EditorTestDialogs();
+    dialogs_ = kelvora::testing::ScriptedDialogs();
     dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, "/nonexistent/Start.kvs");
     dlg_->FillEditorTable();
   }

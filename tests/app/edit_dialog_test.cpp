@@ -14,7 +14,7 @@
 #include "app/edit_dialog.h"
 #include "app/edit_table.h"
 #include "app/locale_text.h"
-#include "support/editor_test_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -32,7 +32,7 @@ class EditDialogTest : public QObject {
 
  private:
   Model model_;
-  EditorTestDialogs dialogs_;
+  kelvora::testing::ScriptedDialogs dialogs_;
   std::unique_ptr<TEditDlg> dlg_;
 
   QLineEdit* Box(const char* name) { return BoxOf(*dlg_, QString::fromLatin1(name)); }
@@ -85,7 +85,7 @@ class EditDialogTest : public QObject {
  private slots:
   void init() {
     model_ = EditorTestModel();
-    dialogs_ = EditorTestDialogs();
+    dialogs_ = kelvora::testing::ScriptedDialogs();
     dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, "/nonexistent/Start.kvs");
   }
   void cleanup() { dlg_.reset(); }

@@ -9,7 +9,7 @@
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "support/editor_test_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -21,7 +21,7 @@ class EditorCommaLocaleTest : public QObject {
 
  private:
   Model model_;
-  EditorTestDialogs dialogs_;
+  kelvora::testing::ScriptedDialogs dialogs_;
   QTemporaryDir dir_;
   std::unique_ptr<TEditDlg> dlg_;
 
@@ -32,7 +32,7 @@ class EditorCommaLocaleTest : public QObject {
   void initTestCase() { QCOMPARE(DecimalSeparator(), ','); }
   void init() {
     model_ = EditorTestModel();
-    dialogs_ = EditorTestDialogs();
+    dialogs_ = kelvora::testing::ScriptedDialogs();
     dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, dir_.filePath("Start.kvs").toStdString());
     dlg_->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));

@@ -15,7 +15,7 @@
 #include "app/locale_text.h"
 #include "core/config_file.h"
 #include "core/errors.h"
-#include "support/editor_test_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -53,7 +53,7 @@ class EditorSaveTest : public QObject {
 
  private:
   Model model_;
-  EditorTestDialogs dialogs_;
+  kelvora::testing::ScriptedDialogs dialogs_;
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<TEditDlg> dlg_;
   std::unique_ptr<QSignalSpy> finished_;
@@ -102,7 +102,7 @@ class EditorSaveTest : public QObject {
     QVERIFY(dir_->isValid());
     model_ = EditorTestModel();
     model_.StartTarget = model_.CurrentFileName;
-    dialogs_ = EditorTestDialogs();
+    dialogs_ = kelvora::testing::ScriptedDialogs();
     dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, StartPath().toStdString());
     finished_ = std::make_unique<QSignalSpy>(dlg_.get(), &QDialog::finished);
   }
@@ -118,7 +118,7 @@ class EditorSaveTest : public QObject {
     const QString path = PathIn(QStringLiteral("saved.kvl"));
     dialogs_.saveAnswers = {path};
     Press("OKBtn");
-    QCOMPARE(dialogs_.saveDialogCount, 1);
+    QCOMPARE(dialogs_.saveAsked, 1);
     QCOMPARE(dialogs_.errors, QStringList());
     QCOMPARE(Result(), int(QDialog::Accepted));
     QVERIFY(!dlg_->isVisible());
@@ -163,7 +163,7 @@ class EditorSaveTest : public QObject {
     dialogs_.saveAnswers = {std::nullopt};
     const Model before = model_;
     Press("OKBtn");
-    QCOMPARE(dialogs_.saveDialogCount, 1);
+    QCOMPARE(dialogs_.saveAsked, 1);
     QCOMPARE(Result(), int(QDialog::Accepted));
     QCOMPARE(model_.Dt, before.Dt);
     QVERIFY(model_.GroupParams == before.GroupParams);
@@ -286,7 +286,7 @@ class EditorSaveTest : public QObject {
     const Model before = model_;
     dialogs_.saveAnswers = {std::nullopt};
     Press("Saveas");
-    QCOMPARE(dialogs_.saveDialogCount, 1);
+    QCOMPARE(dialogs_.saveAsked, 1);
     QVERIFY(dlg_->isVisible());
     QCOMPARE(model_.Dt, before.Dt);
     QCOMPARE(Box("EditFileName")->text(), QString::fromStdString(before.CurrentFileName));
