@@ -16,6 +16,7 @@
 #include "core/config_file.h"
 #include "core/config_record.h"
 #include "core/figures.h"
+#include "common/model_fixtures.h"
 #include "core/model.h"
 
 namespace kelvora::cli::testing {
@@ -108,15 +109,10 @@ inline Model EasySquare() {
   return m;
 }
 
+// Present taon i at rest or moving, current and Next state alike.
 inline void Place(Model& m, int i, Extended x, Extended y, Extended z, Extended u = 0,
                   Extended v = 0, Extended w = 0) {
-  m.TaonPresent[i] = 1;
-  m.PosX[i] = m.NextPosX[i] = m.SceneX[i] = x;
-  m.PosY[i] = m.NextPosY[i] = m.SceneY[i] = y;
-  m.PosZ[i] = m.NextPosZ[i] = m.SceneZ[i] = z;
-  m.VelX[i] = m.NextVelX[i] = u;
-  m.VelY[i] = m.NextVelY[i] = v;
-  m.VelZ[i] = m.NextVelZ[i] = w;
+  kelvora::testing::PlaceTaon(m, i, x, y, z, u, v, w);
 }
 
 // `count` present taons spread over all three groups at distinct random

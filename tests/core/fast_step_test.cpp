@@ -16,7 +16,7 @@
 #include "core/fv_rules.h"
 #include "core/model_step.h"
 #include "core/time_step.h"
-#include "model_fixtures.h"
+#include "common/model_fixtures.h"
 
 namespace kelvora {
 namespace {

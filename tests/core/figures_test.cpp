@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "model_fixtures.h"
+#include "common/model_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "core/fpu_guard.h"
-#include "model_fixtures.h"
+#include "common/model_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "model_fixtures.h"
+#include "common/model_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/figures.h"
-#include "model_fixtures.h"
+#include "common/model_fixtures.h"
 #include "recording_canvas.h"
 
 namespace kelvora {

@@ -6,7 +6,7 @@
 
 #include "core/errors.h"
 #include "core/force_law.h"
-#include "model_fixtures.h"
+#include "common/model_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
+#include "common/model_fixtures.h"
 #include "core/model.h"
 
 namespace kelvora::app::testing {
@@ -21,13 +22,8 @@ inline Model EditorTestModel() {
   for (int k = 0; k < ParamCount; ++k) m.GroupParams[k] = k + 1.25L;
   const auto place = [&m](int i, bool present, Extended x, Extended y, Extended z, Extended u,
                           Extended v, Extended w) {
+    kelvora::testing::PlaceTaon(m, i, x, y, z, u, v, w);
     m.TaonPresent[i] = present ? 1 : 0;
-    m.PosX[i] = m.NextPosX[i] = m.SceneX[i] = x;
-    m.PosY[i] = m.NextPosY[i] = m.SceneY[i] = y;
-    m.PosZ[i] = m.NextPosZ[i] = m.SceneZ[i] = z;
-    m.VelX[i] = m.NextVelX[i] = u;
-    m.VelY[i] = m.NextVelY[i] = v;
-    m.VelZ[i] = m.NextVelZ[i] = w;
   };
   place(1, true, 1.5L, -2, 3, 0.25L, 5, -6);
   place(2, true, 4.5L, 2, 3, 1.25L, 8, -6);
