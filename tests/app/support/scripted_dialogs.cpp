@@ -7,7 +7,11 @@ namespace {
 template <class T>
 std::optional<T> Next(std::deque<std::optional<T>>& answers) {
   if (answers.empty()) return std::nullopt;
-  std::optional<T> answer = answers.front();
+  if (!answers.front()) {
+    answers.pop_front();
+    return std::nullopt;
+  }
+  T answer = std::move(*answers.front());
   answers.pop_front();
   return answer;
 }
