@@ -14,6 +14,7 @@ enum ExitStatus : int {
   ExitFileError = 1,
   ExitUsageError = 2,
   ExitArithmeticFault = 3,
+  ExitInterrupted = 130,  // 128 + SIGINT, as shells report an interrupted command
 };
 
 // What was wrong with the command line; main adds the usage line of

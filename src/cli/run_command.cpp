@@ -8,6 +8,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
+#include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
 #include "cli/trajectory_file.h"
 #include "cli/xyz_frame.h"
@@ -59,8 +60,10 @@ RunSettings ParseRunArgs(const ParsedArgs& args) {
   return s;
 }
 
-struct Fault {
-  int step;
+// How a run ended before its last step.
+struct Stop {
+  enum Kind { Fault, Interrupt } kind;
+  int step;  // the faulting step, or the last completed one
   std::string text;
 };
 
@@ -95,16 +98,22 @@ class Trajectory {
 };
 
 // Steps 1..steps; stops at the first arithmetic fault, whose step the
-// result names. The model keeps what the fault left behind.
-std::optional<Fault> RunSteps(Model& m, const RunSettings& s, Trajectory& trajectory) {
+// result names, or between two steps when interrupted. The model keeps what
+// the fault left behind.
+std::optional<Stop> RunSteps(Model& m, const RunSettings& s, Trajectory& trajectory) {
+  const InterruptGuard interrupt;
   ProgressLine progress(!s.quiet && StandardErrorIsTerminal(), s.steps);
   trajectory.Frame(m, 0);
   for (int k = 1; k <= s.steps; ++k) {
+    if (interrupt.Interrupted()) {
+      progress.Finish();
+      return Stop{Stop::Interrupt, k - 1, "interrupted"};
+    }
     try {
       RunModelStep(m, s.step);
     } catch (const ArithmeticError& e) {
       progress.Finish();
-      return Fault{k, e.what()};
+      return Stop{Stop::Fault, k, e.what()};
     }
     trajectory.Frame(m, k);
     progress.Update(k);
@@ -125,11 +134,18 @@ int RunCommand(const Words& words) {
   Model m = LoadConfiguration(s.in);
   if (s.dt) m.Dt = *s.dt;
   Trajectory trajectory(s.trajectory, s.every);
-  const std::optional<Fault> fault = RunSteps(m, s, trajectory);
-  if (fault) std::fprintf(stderr, "step %d: %s.\n", fault->step, fault->text.c_str());
+  const std::optional<Stop> stop = RunSteps(m, s, trajectory);
+  if (stop && stop->kind == Stop::Interrupt) {
+    // Neither OUT nor the trajectory is written: a partial run must not pass
+    // for the one asked for. The trajectory's temporary file goes with it.
+    std::fprintf(stderr, "kelvora-cli: interrupted after step %d; %s was not written.\n", stop->step,
+                 s.out.c_str());
+    return ExitInterrupted;
+  }
+  if (stop) std::fprintf(stderr, "step %d: %s.\n", stop->step, stop->text.c_str());
   SaveConfiguration(m, s.out);
   trajectory.Commit();
-  return fault ? ExitArithmeticFault : ExitDone;
+  return stop ? ExitArithmeticFault : ExitDone;
 }
 
 }  // namespace kelvora::cli

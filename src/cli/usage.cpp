@@ -48,7 +48,9 @@ constexpr std::array<CommandHelp, 5> Commands{{
      "\n"
      "An arithmetic fault at step K prints 'step K: <message>.', writes OUT with the\n"
      "state the fault leaves (a fault in the time step: step K-1; in the FV rules:\n"
-     "step K) and the trajectory up to step K-1, and exits with status 3.\n"},
+     "step K) and the trajectory up to step K-1, and exits with status 3.\n"
+     "Ctrl+C (or SIGTERM) stops between two steps and exits with status 130 without\n"
+     "writing OUT or the trajectory, and without leaving temporary files.\n"},
     {"show", "kelvora-cli show IN.kvl [--velocities]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
      "position x y z) with numbers as the program writes them.\n"
@@ -79,7 +81,8 @@ constexpr char ToolHelp[] =
     "  square   write the easy square\n"
     "\n"
     "'kelvora-cli <command> --help' describes each.\n"
-    "Exit status: 0 done, 1 file error, 2 usage error, 3 arithmetic fault.\n";
+    "Exit status: 0 done, 1 file error, 2 usage error, 3 arithmetic fault,\n"
+    "130 run interrupted.\n";
 
 const CommandHelp* Find(const std::string& command) {
   for (const CommandHelp& c : Commands) {

@@ -1,0 +1,34 @@
+#include "cli/interrupt_guard.h"
+
+#include <csignal>
+
+namespace kelvora::cli {
+
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+struct sigaction previousInt, previousTerm;
+
+extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
+
+}  // namespace
+
+InterruptGuard::InterruptGuard() {
+  caughtSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &previousInt);
+  sigaction(SIGTERM, &action, &previousTerm);
+}
+
+InterruptGuard::~InterruptGuard() {
+  sigaction(SIGINT, &previousInt, nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
+bool InterruptGuard::Interrupted() const { return caughtSignal != 0; }
+
+int InterruptGuard::Signal() const { return caughtSignal; }
+
+}  // namespace kelvora::cli
