@@ -12,7 +12,7 @@
 
 #include "app/distance_calculator.h"
 #include "app/edit_dialog.h"
-#include "app/edit_fonts.h"
+#include "app/fonts.h"
 #include "app/numeric_key_filter.h"
 #include "app/edit_table.h"
 
@@ -39,7 +39,7 @@ QLabel* Caption(const QString& text, QWidget* parent, int left, int top) {
 
 QLabel* Heading(const QString& text, QWidget* parent, int left, int top) {
   auto* label = new QLabel(text, parent);
-  label->setFont(EditorFont(FontFace::Serif, 13, true));
+  label->setFont(SerifFont(13, true));
   label->adjustSize();
   label->move(left, top);
   return label;
@@ -83,7 +83,7 @@ void AsteriskRow(QWidget* parent, int top) {
 }  // namespace
 
 void TEditDlg::BuildControls() {
-  setFont(EditorFont(FontFace::Sans, 11));
+  setFont(SansFont(11));
   setFixedSize(ClientWidth, ClientHeight);
   keyFilter_ = std::make_unique<NumericKeyFilter>();
   table_ = new EditorTable(this);
@@ -110,7 +110,7 @@ void TEditDlg::BuildTaonFields() {
   Caption(QStringLiteral("Gravon"), this, 150, 180);
   NumberOfTaon = new QLabel(QStringLiteral("1"), this);
   NumberOfTaon->setObjectName(QStringLiteral("NumberOfTaon"));
-  NumberOfTaon->setFont(EditorFont(FontFace::Sans, 13, true));
+  NumberOfTaon->setFont(SansFont(13, true));
   NumberOfTaon->setGeometry(192, 177, 40, 18);
   DaoTrue = new QCheckBox(QStringLiteral("There is Gravon"), this);
   DaoTrue->setObjectName(QStringLiteral("DaoTrue"));
@@ -186,7 +186,7 @@ void TEditDlg::BuildTimeStepAndButtons() {
 
   Caption(QStringLiteral("FileName"), this, 8, 420);
   EditFileName = Box(QStringLiteral("EditFileName"), this, QRect(64, 416, 470, BoxHeight));
-  EditFileName->setFont(EditorFont(FontFace::Sans, 11, true));
+  EditFileName->setFont(SansFont(11, true));
   SetTextColour(EditFileName, QPalette::Text, Blue);
   OKBtn = Button(QStringLiteral("OKBtn"), QStringLiteral("OK"), this,
                  QRect(550, 414, 105, ButtonHeight), QStyle::SP_DialogOkButton);

@@ -1,7 +1,6 @@
 // Saving from the editor: "OK" saves, names the file for the next start and
 // refreshes the run's copies; "Save As" only writes a file.
 
-#include <QFile>
 #include <QLineEdit>
 #include <optional>
 
@@ -14,30 +13,14 @@
 
 namespace kelvora::app {
 
-namespace {
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
-
 void TEditDlg::ReadParameterBoxes() {
   model_.Dt = ReadNumber(EditDT->text());
   for (int k = 0; k < ParamCount; ++k) model_.GroupParams[k] = ReadNumber(paramBoxes_[k]->text());
 }
 
 void TEditDlg::RefreshRunCopies() {
-  Model& m = model_;
-  for (int i = 1; i <= m.TaonCount; ++i) {
-    if (m.TaonPresent[i] == 0) continue;
-    m.SceneX[i] = m.PosX[i];
-    m.NextPosX[i] = m.PosX[i];
-    m.SceneY[i] = m.PosY[i];
-    m.NextPosY[i] = m.PosY[i];
-    m.SceneZ[i] = m.PosZ[i];
-    m.NextPosZ[i] = m.PosZ[i];
-    m.NextVelX[i] = m.VelX[i];
-    m.NextVelY[i] = m.VelY[i];
-    m.NextVelZ[i] = m.VelZ[i];
+  for (int i = 1; i <= model_.TaonCount; ++i) {
+    if (model_.TaonPresent[i] != 0) SyncTaonCopies(model_, i);
   }
 }
 
@@ -46,7 +29,7 @@ void TEditDlg::OKBtnClick() {
   if (!chosen) return;
   try {
     ReadParameterBoxes();
-    const std::string path = LocalPath(*chosen);
+    const std::string path = chosen->toStdString();
     WriteConfigRecord(model_, path);
     model_.CurrentFileName = path;
     model_.StartTarget = model_.CurrentFileName;
@@ -63,7 +46,7 @@ void TEditDlg::SaveasClick() {
   EditFileName->setText(*chosen);
   try {
     ReadParameterBoxes();
-    WriteConfigRecord(model_, LocalPath(*chosen));
+    WriteConfigRecord(model_, chosen->toStdString());
   } catch (const KelvoraError& e) {
     ShowError(e);
   }

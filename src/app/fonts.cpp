@@ -6,9 +6,13 @@ namespace kelvora::app {
 
 namespace {
 
-QFont MakeFont(const QStringList& families, int pixelSize, bool bold) {
+// Fixed pixel sizes keep the absolute layouts fitting whatever the
+// desktop's default font is; the style hint guides the matcher should none of
+// the families be installed.
+QFont MakeFont(const QStringList& families, QFont::StyleHint hint, int pixelSize, bool bold) {
   QFont font;
   font.setFamilies(families);
+  font.setStyleHint(hint);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
@@ -17,13 +21,13 @@ QFont MakeFont(const QStringList& families, int pixelSize, bool bold) {
 }  // namespace
 
 QFont SansFont(int pixelSize, bool bold) {
-  return MakeFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, pixelSize, bold);
+  return MakeFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, QFont::SansSerif, pixelSize, bold);
 }
 
 QFont SerifFont(int pixelSize, bool bold) {
-  return MakeFont({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, pixelSize, bold);
+  return MakeFont({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, QFont::Serif, pixelSize, bold);
 }
 
-QFont ArrowFont(int pixelSize) { return MakeFont({QStringLiteral("DejaVu Sans")}, pixelSize, false); }
+QFont ArrowFont(int pixelSize) { return MakeFont({QStringLiteral("DejaVu Sans")}, QFont::SansSerif, pixelSize, false); }
 
 }  // namespace kelvora::app

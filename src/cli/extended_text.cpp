@@ -13,7 +13,6 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr std::size_t ExtendedBytes = 10;
 constexpr std::size_t HexDigits = 2 * ExtendedBytes;
 
 int HexDigitValue(char c) {

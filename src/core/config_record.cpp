@@ -32,22 +32,12 @@ constexpr TaonBlock TaonBlocks[] = {
     {VelXOffset, &Model::VelX}, {VelYOffset, &Model::VelY}, {VelZOffset, &Model::VelZ},
 };
 
-void CopyExtended(Extended& to, const Extended& from) { std::memcpy(&to, &from, ExtendedBytes); }
-
 void UnpackTaon(Model& m, int i) {
   for (const TaonBlock& block : TaonBlocks) {
     LoadExtended(m.ConfigRecord, TaonValueOffset(block.offset, i), (m.*block.values)[i]);
   }
   // A loaded state is shown as it is and is where the next step starts.
-  CopyExtended(m.SceneX[i], m.PosX[i]);
-  CopyExtended(m.NextPosX[i], m.PosX[i]);
-  CopyExtended(m.SceneY[i], m.PosY[i]);
-  CopyExtended(m.NextPosY[i], m.PosY[i]);
-  CopyExtended(m.SceneZ[i], m.PosZ[i]);
-  CopyExtended(m.NextPosZ[i], m.PosZ[i]);
-  CopyExtended(m.NextVelX[i], m.VelX[i]);
-  CopyExtended(m.NextVelY[i], m.VelY[i]);
-  CopyExtended(m.NextVelZ[i], m.VelZ[i]);
+  SyncTaonCopies(m, i);
 }
 
 }  // namespace

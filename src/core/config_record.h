@@ -11,7 +11,7 @@ namespace kelvora {
 
 namespace record_layout {
 
-constexpr std::size_t ExtendedBytes = 10;
+using kelvora::ExtendedBytes;
 
 constexpr std::size_t DtOffset = 0;
 // GroupParams A1 .. G3 follow Dt, 10 bytes each, in ParamIndex order.

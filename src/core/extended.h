@@ -3,6 +3,7 @@
 // arrays that hold them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kelvora {
@@ -11,6 +12,10 @@ namespace kelvora {
 using Extended = long double;
 static_assert(sizeof(Extended) >= 10 && __LDBL_MANT_DIG__ == 64,
               "Kelvora needs the x87 80-bit long double");
+
+// The bytes that carry an Extended's value (sign, exponent, significand);
+// the rest of its storage is padding.
+constexpr std::size_t ExtendedBytes = 10;
 
 constexpr int MaxTaons = 100;
 

@@ -72,15 +72,10 @@ void BuildEasySquare(Model& m) {
     m.VelX[i] = 0;
     m.VelY[i] = 0;
     m.VelZ[i] = 0;
-    m.NextVelX[i] = m.VelX[i];
-    m.NextVelY[i] = m.VelY[i];
-    m.NextVelZ[i] = m.VelZ[i];
     m.PosX[i] = m.SceneX[i];
-    m.NextPosX[i] = m.PosX[i];
     m.PosY[i] = m.SceneY[i];
-    m.NextPosY[i] = m.PosY[i];
     m.PosZ[i] = m.SceneZ[i];
-    m.NextPosZ[i] = m.PosZ[i];
+    SyncTaonCopies(m, i);
   }
 }
 

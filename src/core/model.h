@@ -56,7 +56,12 @@ struct Model {
 // Colour group 1, 2 or 3 of taon i, counted from the end of the list.
 int GroupOf(const Model& m, int i);
 
-// Parameter `letter` of the group of taon j.
+// Makes the view copy and the next-step state of taon i equal to its current
+// position and velocity, bit for bit: where a loaded or edited taon is shown
+// and where its next step starts.
+void SyncTaonCopies(Model& m, int i);
+
+// Parameter `letter` of group 1..3.
 inline Extended GroupParam(const Model& m, int group, int letter) {
   return m.GroupParams[ParamOf(group, letter)];
 }

@@ -29,7 +29,7 @@ constexpr int ParamOffset = 10;
 constexpr int PosXOffset = 192;
 constexpr int PresentOffset = 6192;
 
-QByteArray ExtendedBytes(Extended v) {
+QByteArray BytesOf(Extended v) {
   char bytes[10];
   std::memcpy(bytes, &v, sizeof bytes);
   return QByteArray(bytes, sizeof bytes);
@@ -82,12 +82,12 @@ class EditorSaveTest : public QObject {
   void VerifyFileHoldsModel(const QString& path) {
     const QByteArray bytes = FileBytes(path);
     QCOMPARE(bytes.size(), ConfigRecordSize);
-    QCOMPARE(bytes.mid(DtOffset, 10), ExtendedBytes(model_.Dt));
+    QCOMPARE(bytes.mid(DtOffset, 10), BytesOf(model_.Dt));
     for (int k = 0; k < ParamCount; ++k) {
-      QCOMPARE(bytes.mid(ParamOffset + 10 * k, 10), ExtendedBytes(model_.GroupParams[k]));
+      QCOMPARE(bytes.mid(ParamOffset + 10 * k, 10), BytesOf(model_.GroupParams[k]));
     }
     for (int i = 1; i <= 100; ++i) {
-      QCOMPARE(bytes.mid(PosXOffset + 10 * (i - 1), 10), ExtendedBytes(model_.PosX[i]));
+      QCOMPARE(bytes.mid(PosXOffset + 10 * (i - 1), 10), BytesOf(model_.PosX[i]));
       QCOMPARE(std::uint8_t(bytes.at(PresentOffset + i - 1)), model_.TaonPresent[i]);
     }
   }
@@ -125,7 +125,7 @@ class EditorSaveTest : public QObject {
     VerifyNewParametersInModel();
     VerifyFileHoldsModel(path);
     // dt 0.003 is at offset 0.
-    QCOMPARE(FileBytes(path).mid(0, 10), ExtendedBytes(0.003L));
+    QCOMPARE(FileBytes(path).mid(0, 10), BytesOf(0.003L));
     QCOMPARE(QString::fromStdString(model_.CurrentFileName), path);
     QCOMPARE(QString::fromStdString(model_.StartTarget), path);
     QCOMPARE(FileBytes(StartPath()), path.toUtf8());
@@ -180,7 +180,7 @@ class EditorSaveTest : public QObject {
     dialogs_.saveAnswers = {path};
     Press("OKBtn");
     QCOMPARE(model_.PosX[1], 1.5L);
-    QCOMPARE(FileBytes(path).mid(PosXOffset, 10), ExtendedBytes(1.5L));
+    QCOMPARE(FileBytes(path).mid(PosXOffset, 10), BytesOf(1.5L));
   }
 
   void badBoxStopsTheSave_data() {
@@ -328,8 +328,8 @@ class EditorSaveTest : public QObject {
     Box("EditDT")->setText("1");
     Press("OKBtn");
     QCOMPARE(FileBytes(second), secondBytes);
-    QCOMPARE(secondBytes.mid(0, 10), ExtendedBytes(0.003L));
-    QCOMPARE(FileBytes(third).mid(0, 10), ExtendedBytes(1.0L));
+    QCOMPARE(secondBytes.mid(0, 10), BytesOf(0.003L));
+    QCOMPARE(FileBytes(third).mid(0, 10), BytesOf(1.0L));
     QCOMPARE(FileBytes(StartPath()), third.toUtf8());
   }
 };

@@ -19,12 +19,13 @@ inline Model EmptyModel() {
 inline void PlaceTaon(Model& m, int i, Extended x, Extended y, Extended z, Extended u = 0,
                       Extended v = 0, Extended w = 0) {
   m.TaonPresent[i] = 1;
-  m.PosX[i] = m.NextPosX[i] = m.SceneX[i] = x;
-  m.PosY[i] = m.NextPosY[i] = m.SceneY[i] = y;
-  m.PosZ[i] = m.NextPosZ[i] = m.SceneZ[i] = z;
-  m.VelX[i] = m.NextVelX[i] = u;
-  m.VelY[i] = m.NextVelY[i] = v;
-  m.VelZ[i] = m.NextVelZ[i] = w;
+  m.PosX[i] = x;
+  m.PosY[i] = y;
+  m.PosZ[i] = z;
+  m.VelX[i] = u;
+  m.VelY[i] = v;
+  m.VelZ[i] = w;
+  SyncTaonCopies(m, i);
 }
 
 // Sets A..G of one group.
