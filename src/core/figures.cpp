@@ -17,7 +17,7 @@ constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 
 Extended Mean(Extended a, Extended p, Extended q) { return (q * a + p) / (1 + a); }
 
-void ClearScene(Model& m) {
+void ClearScenePoints(Model& m) {
   for (int i = 1; i <= MaxTaons; ++i) {
     m.SceneX[i] = 0;
     m.SceneY[i] = 0;
@@ -87,7 +87,7 @@ Point3 MeanPoint(double a, const Point3& P, const Point3& Q) {
 }
 
 void BuildFigure(Model& m) {
-  ClearScene(m);
+  ClearScenePoints(m);
   if (m.SpiralMode) {
     if (m.FigureKind == 1) BuildTetraSpiral(m);
     return;

@@ -79,19 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FvCase>& info) { return std::string(info.param.name); });
 
 TEST(FvRulesFaults, ZeroDenominatorOfTheWallRatio) {
-  Model m = WithState({0, 3, 1, 1, 7, 7}, -0.5L, 1);
-  try {
-    ApplyFvRules(m);
-    FAIL();
-  } catch (const ArithmeticError& e) {
-    EXPECT_EQ(std::string(e.what()), "Floating point division by zero");
-  }
-  Model both = WithState({0, 3, 1, 1, 7, 7}, 0, 0);
-  try {
-    ApplyFvRules(both);
-    FAIL();
-  } catch (const ArithmeticError& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid floating point operation");
+  const struct {
+    Extended b1, b3;
+    const char* message;
+  } cases[] = {
+      {-0.5L, 1, "Floating point division by zero"},
+      {0, 0, "Invalid floating point operation"},  // 0 / 0
+  };
+  for (const auto& c : cases) {
+    Model m = WithState({0, 3, 1, 1, 7, 7}, c.b1, c.b3);
+    try {
+      ApplyFvRules(m);
+      ADD_FAILURE() << "B1 " << double(c.b1) << ", B3 " << double(c.b3) << " must fault";
+    } catch (const ArithmeticError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
   }
 }
 
