@@ -29,9 +29,10 @@ inline Model Cloud() {
       z = coordinate(random);
     } while (x * x + y * y + z * z > 9);
     m.TaonPresent[i] = 1;
-    m.PosX[i] = m.NextPosX[i] = m.SceneX[i] = x;
-    m.PosY[i] = m.NextPosY[i] = m.SceneY[i] = y;
-    m.PosZ[i] = m.NextPosZ[i] = m.SceneZ[i] = z;
+    m.PosX[i] = x;
+    m.PosY[i] = y;
+    m.PosZ[i] = z;
+    SyncTaonCopies(m, i);
   }
   return m;
 }

@@ -1,5 +1,6 @@
 #include "import_check.h"
 
+#include "cli/cli_errors.h"
 #include "cli/config_csv.h"
 #include "cli/config_fields.h"
 #include "cli/config_json.h"
@@ -16,8 +17,6 @@ ConfigRecordBuffer Packed(Model& m) {
   return m.ConfigRecord;
 }
 
-}  // namespace
-
 void CheckExportsReimport(Model& imported) {
   const ConfigRecordBuffer expected = Packed(imported);
 
@@ -28,6 +27,19 @@ void CheckExportsReimport(Model& imported) {
   Model fromJson = cli::FreshModel();
   cli::ConfigFromJson(cli::ConfigToJson(imported), fromJson);
   Require(Packed(fromJson) == expected, "the JSON export imports to another record");
+}
+
+}  // namespace
+
+int FuzzImport(const std::uint8_t* data, std::size_t size, Importer import) {
+  Model m = cli::FreshModel();
+  try {
+    import(std::string(reinterpret_cast<const char*>(data), size), m);
+  } catch (const cli::DataError&) {
+    return 0;
+  }
+  CheckExportsReimport(m);
+  return 0;
 }
 
 }  // namespace kelvora::fuzz

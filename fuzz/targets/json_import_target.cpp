@@ -1,10 +1,6 @@
 // kelvora-cli import of a JSON file: any text imports or gives a data error
 // that names where it is wrong.
 
-#include <string>
-
-#include "cli/cli_errors.h"
-#include "cli/config_fields.h"
 #include "cli/config_json.h"
 #include "fuzz_targets.h"
 #include "import_check.h"
@@ -12,14 +8,7 @@
 namespace kelvora::fuzz {
 
 int FuzzJsonImport(const std::uint8_t* data, std::size_t size) {
-  Model m = cli::FreshModel();
-  try {
-    cli::ConfigFromJson(std::string(reinterpret_cast<const char*>(data), size), m);
-  } catch (const cli::DataError&) {
-    return 0;
-  }
-  CheckExportsReimport(m);
-  return 0;
+  return FuzzImport(data, size, cli::ConfigFromJson);
 }
 
 }  // namespace kelvora::fuzz

@@ -18,9 +18,12 @@ constexpr char LineFeed = 10;  // the Linux line end, so an editor-saved file wo
 constexpr char CarriageReturn = 13;
 constexpr char EndOfFileMark = 26;
 
-bool HasLineEnd(const std::string& text) {
-  return text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark}) != std::string::npos;
+// Where the first line of `text` ends; npos when it has no line end yet.
+std::size_t FirstLineEnd(const std::string& text) {
+  return text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark});
 }
+
+bool HasLineEnd(const std::string& text) { return FirstLineEnd(text) != std::string::npos; }
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -53,7 +56,7 @@ std::optional<std::string> ReadStartFile(const std::string& startPath) {
   if (!file.IsOpen()) return std::nullopt;
   std::string text = file.ReadUntil(HasLineEnd);
   file.Close();
-  const std::size_t end = text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark});
+  const std::size_t end = FirstLineEnd(text);
   if (end != std::string::npos) text.resize(end);
   return text;
 }

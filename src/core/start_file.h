@@ -10,10 +10,10 @@ namespace kelvora {
 // $XDG_CONFIG_HOME/kelvora/Start.kvs, else ~/.config/kelvora/Start.kvs.
 std::string DefaultStartFilePath();
 
-// The first line of the start file: up to the first carriage return (13) or
-// end-of-file mark (26), or the end of the file. A line feed alone is part
-// of the line. nullopt when the file cannot be opened; read and close
-// errors throw IoError.
+// The first line of the start file: up to the first line feed (10),
+// carriage return (13) or end-of-file mark (26), or the end of the file.
+// nullopt when the file cannot be opened; read and close errors throw
+// IoError.
 std::optional<std::string> ReadStartFile(const std::string& startPath);
 
 // Replaces the start file with `target` and no line end, creating its

@@ -13,30 +13,19 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "io_code_of.h"
 #include "temp_folder.h"
 
 namespace kelvora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::IoCodeOf;
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
-}
-
-// Runs `write` and returns the code of the IoError it throws (-1 if none);
-// checks the text belongs to that code.
-template <class F>
-int IoCodeOf(F write) {
-  try {
-    write();
-  } catch (const IoError& e) {
-    EXPECT_EQ(std::string(e.what()), IoErrorText(e.code()));
-    return e.code();
-  }
-  return -1;
 }
 
 TEST(IoCodeFromErrno, MapsSystemErrorsToRunTimeCodes) {

@@ -15,6 +15,7 @@
 #include "core/config_record.h"
 #include "core/errors.h"
 #include "distinct_model.h"
+#include "io_code_of.h"
 #include "temp_folder.h"
 
 namespace kelvora {
@@ -42,19 +43,12 @@ void ExpectSameStoredState(const Model& a, const Model& b) {
   }
 }
 
-class ConfigFileTest : public testing::TempFolderTest {
- protected:
-  // Reads `path` into `m` and returns the code of the IoError (-1 if none).
-  static int ReadErrorCode(Model& m, const std::string& path) {
-    try {
-      ReadConfigRecord(m, path);
-    } catch (const IoError& e) {
-      EXPECT_EQ(std::string(e.what()), IoErrorText(e.code()));
-      return e.code();
-    }
-    return -1;
-  }
-};
+// Reads `path` into `m` and returns the code of the IoError (-1 if none).
+int ReadErrorCode(Model& m, const std::string& path) {
+  return testing::IoCodeOf([&] { ReadConfigRecord(m, path); });
+}
+
+class ConfigFileTest : public testing::TempFolderTest {};
 
 TEST_F(ConfigFileTest, WrittenConfigurationReadsBackBitForBit) {
   Model saved = DistinctModel();
@@ -169,7 +163,7 @@ TEST_F(ConfigFileTest, AFailedWriteKeepsTheOldFileButThePackedBuffer) {
   SetWriteFaultHook(nullptr);
   EXPECT_EQ(Contents(path), RecordText(old));
   Extended packedDt = 0;
-  std::memcpy(&packedDt, changed.ConfigRecord.data(), 10);
+  std::memcpy(&packedDt, changed.ConfigRecord.data(), ExtendedBytes);
   EXPECT_EQ(packedDt, 42.0L);
   EXPECT_EQ(EntryCount(), 1u);
 }

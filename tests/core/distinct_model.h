@@ -10,7 +10,7 @@
 
 namespace kelvora::testing {
 
-using Bytes10 = std::array<std::uint8_t, 10>;
+using Bytes10 = std::array<std::uint8_t, ExtendedBytes>;
 
 inline Bytes10 BitsOf(const Extended& v) {
   Bytes10 b;

@@ -27,7 +27,9 @@ using testing::SetGroup;
 
 // ---- Comparing whole models bit for bit -----------------------------------
 
-bool SameBits(const Extended& a, const Extended& b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(const Extended& a, const Extended& b) {
+  return std::memcmp(&a, &b, ExtendedBytes) == 0;
+}
 
 void ExpectSameArray(const char* name, const TaonArray<Extended>& expected,
                      const TaonArray<Extended>& actual) {
@@ -216,6 +218,13 @@ void RemoveGroup(Model& m, int first, int last) {
   for (int i = first; i <= last; ++i) m.TaonPresent[i] = 0;
 }
 
+// Removes taons first..last, then sets one parameter.
+std::function<void(Model&)> RemoveAndSet(int first, int last, int param, Extended value) {
+  return [=](Model& m) {
+    RemoveGroup(m, first, last);
+    m.GroupParams[param] = value;
+  };
+}
 
 constexpr Extended QuietNaN = std::numeric_limits<Extended>::quiet_NaN();
 constexpr const char* DivisionByZero = "Floating point division by zero";
@@ -227,35 +236,15 @@ const FaultCase FaultCases[] = {
      true, 3, DivisionByZero, Expect::LiteralTakesIt},
     {"ZeroShapeParameter", [](Model& m) { m.GroupParams[D2] = 0; }, true, 3, DivisionByZero,
      Expect::LiteralTakesIt},
-    {"ZeroShapeParameterOfAnEmptyGroup",
-     [](Model& m) {
-       RemoveGroup(m, 51, 80);
-       m.GroupParams[F2] = 0;
-     },
-     false, 3, DivisionByZero,
+    {"ZeroShapeParameterOfAnEmptyGroup", RemoveAndSet(51, 80, F2, 0), false, 3, DivisionByZero,
      Expect::LiteralTakesIt},
-    {"ZeroShapeParameterWithALoneTaon",
-     [](Model& m) {
-       RemoveGroup(m, 2, 100);
-       m.GroupParams[B1] = 0;
-     },
-     false, 3, DivisionByZero,
+    {"ZeroShapeParameterWithALoneTaon", RemoveAndSet(2, 100, B1, 0), false, 3, DivisionByZero,
      Expect::LiteralTakesIt},
-    {"ZeroShapeParameterWithNoTaon",
-     [](Model& m) {
-       RemoveGroup(m, 1, 100);
-       m.GroupParams[B1] = 0;
-     },
-     true, 3, "",
+    {"ZeroShapeParameterWithNoTaon", RemoveAndSet(1, 100, B1, 0), true, 3, "",
      Expect::LiteralTakesIt},
     {"NegativeShapeParameter", [](Model& m) { m.GroupParams[C3] = -5; }, true, 3, Invalid,
      Expect::LiteralTakesIt},
-    {"NegativeShapeParameterOfAnEmptyGroup",
-     [](Model& m) {
-       RemoveGroup(m, 51, 80);
-       m.GroupParams[C2] = -5;
-     },
-     true, 3, "",
+    {"NegativeShapeParameterOfAnEmptyGroup", RemoveAndSet(51, 80, C2, -5), true, 3, "",
      Expect::FastTakesIt},
     {"HugeDt", [](Model& m) { m.Dt = 1e4900L; }, false, 3, Overflow, Expect::LiteralTakesIt},
     {"TinyDistance",
