@@ -4,6 +4,7 @@
 // a data file whose contents are wrong.
 
 #include <string>
+#include <utility>
 
 #include "core/errors.h"
 
@@ -39,6 +40,17 @@ class FileError : public KelvoraError {
  private:
   std::string path_;
 };
+
+// Runs the file step `step` on `path`, reporting an IoError from it as the
+// FileError that names the path.
+template <class Step>
+decltype(auto) NamingPath(const std::string& path, Step&& step) {
+  try {
+    return std::forward<Step>(step)();
+  } catch (const IoError& e) {
+    throw FileError(path, e.what());
+  }
+}
 
 // Wrong contents of a CSV or JSON configuration. The codecs know the line
 // and the field; the command that read the file fills in its path.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/cli_errors.h"
+#include "cli/config_checks.h"
 #include "cli/config_fields.h"
 #include "cli/extended_text.h"
-#include "core/number_text.h"
 
 namespace kelvora::cli {
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr char ParamHeader[] = "name,value,hex";
 constexpr char DtName[] = "dt";
-constexpr int MaxPresenceByte = 255;
 
 std::string TaonHeader() {
   std::string header = "taon,group,present";
@@ -88,17 +87,12 @@ Extended NumberAt(const Line& line, const std::string& field, const std::string&
 }
 
 int IntegerAt(const Line& line, const std::string& field, const std::string& text, int low,
-              int high, const std::string& range) {
-  int value = 0;
+              int high) {
   try {
-    value = ParseInt(text);
+    return IntegerInRange(text, low, high);
   } catch (const ConvertError& e) {
     throw DataError(line.number, field, e.what());
   }
-  if (value < low || value > high) {
-    throw DataError(line.number, field, "'" + text + "' is out of range (" + range + ")");
-  }
-  return value;
 }
 
 // Reads the two tables line by line; a blank line ends the first.
@@ -159,14 +153,14 @@ class CsvReader {
 
   int ReadTaonRow(const Line& line) {
     const std::vector<std::string> cells = CellsOf(line, 3 + 2 * TaonFields.size(), "taon");
-    const int i = IntegerAt(line, "taon", cells[0], 1, MaxTaons, "1 to 100");
-    const int group = IntegerAt(line, "group", cells[1], 1, 3, "1 to 3");
+    const int i = IntegerAt(line, "taon", cells[0], 1, MaxTaons);
+    const int group = IntegerAt(line, "group", cells[1], 1, 3);
     if (group != GroupOf(m_, i)) {
       throw DataError(line.number, "group",
                       "taon " + cells[0] + " is in group " + std::to_string(GroupOf(m_, i)));
     }
     m_.TaonPresent[i] = static_cast<std::uint8_t>(
-        IntegerAt(line, "present", cells[2], 0, MaxPresenceByte, "0 to 255"));
+        IntegerAt(line, "present", cells[2], 0, MaxPresenceByte));
     for (std::size_t f = 0; f < TaonFields.size(); ++f) {
       (m_.*TaonFields[f].values)[i] =
           NumberAt(line, TaonFields[f].name, cells[3 + f], cells[3 + TaonFields.size() + f]);
@@ -175,23 +169,13 @@ class CsvReader {
   }
 
   void ReadTaonTable() {
-    TaonArray<int> seenOn{};
+    TaonLines given;
     for (; !AtEnd(); ++pos_) {
       const Line& line = lines_[pos_];
       if (line.text.empty()) continue;
-      const int i = ReadTaonRow(line);
-      if (seenOn[i] != 0) {
-        throw DataError(line.number, "taon",
-                        "taon " + std::to_string(i) + " given twice (first on line " +
-                            std::to_string(seenOn[i]) + ")");
-      }
-      seenOn[i] = line.number;
+      given.Note(ReadTaonRow(line), line.number, "taon");
     }
-    for (int i = 1; i <= MaxTaons; ++i) {
-      if (seenOn[i] == 0) {
-        throw DataError(EndLine(), "taon", "taon " + std::to_string(i) + " is missing");
-      }
-    }
+    given.RequireAll(EndLine(), "taon");
   }
 
   std::vector<Line> lines_;

@@ -3,8 +3,7 @@
 namespace kelvora::cli {
 
 std::string ParamName(int index) {
-  static constexpr char Letters[] = "ABCDFG";
-  return std::string(1, Letters[index % ParamsPerGroup]) +
+  return std::string(1, ParamLetters[index % ParamsPerGroup]) +
          std::to_string(index / ParamsPerGroup + 1);
 }
 

@@ -15,42 +15,30 @@ namespace kelvora::cli {
 
 Model LoadConfiguration(const std::string& path) {
   Model m = FreshModel();
-  try {
+  NamingPath(path, [&] {
     const ConfigReadResult read = ReadConfigRecord(m, path);
     if (read.outcome == ReadOutcome::NotOpened) throw IoError(read.openErrorCode);
-  } catch (const IoError& e) {
-    throw FileError(path, e.what());
-  }
+  });
   UnpackConfigRecord(m);
   return m;
 }
 
 void SaveConfiguration(Model& m, const std::string& path) {
-  try {
-    WriteConfigRecord(m, path);
-  } catch (const IoError& e) {
-    throw FileError(path, e.what());
-  }
+  NamingPath(path, [&] { WriteConfigRecord(m, path); });
 }
 
 std::string ReadTextFile(const std::string& path) {
-  try {
+  return NamingPath(path, [&] {
     InputFile file(path, InputFile::Access::ReadOnly);
     if (!file.IsOpen()) throw IoError(IoCodeFromErrno(file.OpenErrno()));
     std::string text = file.ReadAll();
     file.Close();
     return text;
-  } catch (const IoError& e) {
-    throw FileError(path, e.what());
-  }
+  });
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
-  try {
-    WriteFileAtomically(path, text);
-  } catch (const IoError& e) {
-    throw FileError(path, e.what());
-  }
+  NamingPath(path, [&] { WriteFileAtomically(path, text); });
 }
 
 TextFormat TextFormatOf(const std::string& command, const std::string& path) {

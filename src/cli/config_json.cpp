@@ -4,18 +4,16 @@
 #include <initializer_list>
 
 #include "cli/cli_errors.h"
+#include "cli/config_checks.h"
 #include "cli/config_fields.h"
 #include "cli/extended_text.h"
 #include "cli/json_reader.h"
-#include "core/number_text.h"
 
 namespace kelvora::cli {
 
 namespace {
 
 using Kind = JsonValue::Kind;
-
-constexpr int MaxPresenceByte = 255;
 
 // A JSON number for finite values; JSON has none for the others.
 std::string DecimalJson(const Extended& v) {
@@ -91,19 +89,13 @@ Extended ReadNumber(const JsonValue& v, const std::string& field) {
   }
 }
 
-int ReadInteger(const JsonValue& v, const std::string& field, int low, int high,
-                const std::string& range) {
+int ReadInteger(const JsonValue& v, const std::string& field, int low, int high) {
   Require(v, Kind::Number, field);
-  int value = 0;
   try {
-    value = ParseInt(v.text);
+    return IntegerInRange(v.text, low, high);
   } catch (const ConvertError& e) {
     throw DataError(v.line, field, e.what());
   }
-  if (value < low || value > high) {
-    throw DataError(v.line, field, "'" + v.text + "' is out of range (" + range + ")");
-  }
-  return value;
 }
 
 void ReadParameters(const JsonValue& params, Model& m) {
@@ -122,17 +114,14 @@ void ReadParameters(const JsonValue& params, Model& m) {
 int ReadTaon(const JsonValue& taon, const std::string& where, Model& m) {
   Require(taon, Kind::Object, where);
   RequireOnly(taon, {"taon", "group", "present", "x", "y", "z", "u", "v", "w"}, where);
-  const int i = ReadInteger(Member(taon, "taon", where + ".taon"), where + ".taon", 1, MaxTaons,
-                            "1 to 100");
-  const int group = ReadInteger(Member(taon, "group", where + ".group"), where + ".group", 1, 3,
-                                "1 to 3");
+  const int i = ReadInteger(Member(taon, "taon", where + ".taon"), where + ".taon", 1, MaxTaons);
+  const int group = ReadInteger(Member(taon, "group", where + ".group"), where + ".group", 1, 3);
   if (group != GroupOf(m, i)) {
     throw DataError(taon.Find("group")->line, where + ".group",
                     "taon " + std::to_string(i) + " is in group " + std::to_string(GroupOf(m, i)));
   }
   m.TaonPresent[i] = static_cast<std::uint8_t>(ReadInteger(
-      Member(taon, "present", where + ".present"), where + ".present", 0, MaxPresenceByte,
-      "0 to 255"));
+      Member(taon, "present", where + ".present"), where + ".present", 0, MaxPresenceByte));
   for (const TaonField& f : TaonFields) {
     const std::string field = where + "." + f.name;
     (m.*f.values)[i] = ReadNumber(Member(taon, f.name, field), field);
@@ -142,23 +131,13 @@ int ReadTaon(const JsonValue& taon, const std::string& where, Model& m) {
 
 void ReadTaons(const JsonValue& taons, Model& m) {
   Require(taons, Kind::Array, "taons");
-  TaonArray<int> seenOn{};
+  TaonLines given;
   for (std::size_t k = 0; k < taons.items.size(); ++k) {
     const JsonValue& item = taons.items[k];
     const std::string where = "taons[" + std::to_string(k) + "]";
-    const int i = ReadTaon(item, where, m);
-    if (seenOn[i] != 0) {
-      throw DataError(item.line, where + ".taon",
-                      "taon " + std::to_string(i) + " given twice (first on line " +
-                          std::to_string(seenOn[i]) + ")");
-    }
-    seenOn[i] = item.line;
+    given.Note(ReadTaon(item, where, m), item.line, where + ".taon");
   }
-  for (int i = 1; i <= MaxTaons; ++i) {
-    if (seenOn[i] == 0) {
-      throw DataError(taons.line, "taons", "taon " + std::to_string(i) + " is missing");
-    }
-  }
+  given.RequireAll(taons.line, "taons");
 }
 
 }  // namespace

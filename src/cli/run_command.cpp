@@ -73,25 +73,16 @@ class Trajectory {
   Trajectory(const std::optional<std::string>& path, int every) : every_(every) {
     if (!path) return;
     path_ = *path;
-    Guard([&] { file_ = std::make_unique<TrajectoryFile>(path_); });
+    NamingPath(path_, [&] { file_ = std::make_unique<TrajectoryFile>(path_); });
   }
   void Frame(const Model& m, int step) {
-    if (file_ && step % every_ == 0) Guard([&] { file_->Append(XyzFrame(m, step)); });
+    if (file_ && step % every_ == 0) NamingPath(path_, [&] { file_->Append(XyzFrame(m, step)); });
   }
   void Commit() {
-    if (file_) Guard([&] { file_->Commit(); });
+    if (file_) NamingPath(path_, [&] { file_->Commit(); });
   }
 
  private:
-  template <class Step>
-  void Guard(Step step) {
-    try {
-      step();
-    } catch (const IoError& e) {
-      throw FileError(path_, e.what());
-    }
-  }
-
   std::string path_;
   int every_;
   std::unique_ptr<TrajectoryFile> file_;
@@ -104,22 +95,23 @@ std::optional<Stop> RunSteps(Model& m, const RunSettings& s, Trajectory& traject
   const InterruptGuard interrupt;
   ProgressLine progress(!s.quiet && StandardErrorIsTerminal(), s.steps);
   trajectory.Frame(m, 0);
+  std::optional<Stop> stop;
   for (int k = 1; k <= s.steps; ++k) {
     if (interrupt.Interrupted()) {
-      progress.Finish();
-      return Stop{Stop::Interrupt, k - 1, "interrupted"};
+      stop = Stop{Stop::Interrupt, k - 1, "interrupted"};
+      break;
     }
     try {
       RunModelStep(m, s.step);
     } catch (const ArithmeticError& e) {
-      progress.Finish();
-      return Stop{Stop::Fault, k, e.what()};
+      stop = Stop{Stop::Fault, k, e.what()};
+      break;
     }
     trajectory.Frame(m, k);
     progress.Update(k);
   }
   progress.Finish();
-  return std::nullopt;
+  return stop;
 }
 
 }  // namespace

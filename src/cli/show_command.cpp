@@ -4,6 +4,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/config_fields.h"
 #include "cli/config_io.h"
 #include "cli/text_table.h"
 #include "core/number_text.h"
@@ -17,12 +18,11 @@ constexpr char Name[] = "show";
 std::string Num(Extended v) { return FormatNumber(v, '.'); }
 
 std::string ParameterTable(const Model& m) {
-  static constexpr char Letters[] = "ABCDFG";
   TextTable table(1);
   table.AddRow({"", "group 1", "group 2", "group 3"});
   table.AddRow({"", "1-50", "51-80", "81-100"});
   for (int letter = 0; letter < ParamsPerGroup; ++letter) {
-    std::vector<std::string> row{std::string(1, Letters[letter])};
+    std::vector<std::string> row{std::string(1, ParamLetters[letter])};
     for (int group = 1; group <= 3; ++group) row.push_back(Num(GroupParam(m, group, letter)));
     table.AddRow(std::move(row));
   }
@@ -58,8 +58,9 @@ int ShowCommand(const Words& words) {
   RequirePositionals(Name, args, {"IN.kvl"});
   const Model m = LoadConfiguration(args.positionals[0]);
   std::string out = "dt " + Num(m.Dt) + "\n\n" + ParameterTable(m) + "\n";
-  out += std::to_string(PresentCount(m)) + " present taons\n";
-  if (PresentCount(m) > 0) out += TaonTable(m, args.Has("velocities"));
+  const int present = PresentCount(m);
+  out += std::to_string(present) + " present taons\n";
+  if (present > 0) out += TaonTable(m, args.Has("velocities"));
   std::fputs(out.c_str(), stdout);
   return 0;
 }

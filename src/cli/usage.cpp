@@ -10,6 +10,7 @@ struct CommandHelp {
   const char* name;
   const char* usage;
   const char* help;
+  bool numberFormats;  // reads or writes CSV and JSON, so describes their layout
 };
 
 constexpr char NumberFormats[] =
@@ -50,22 +51,27 @@ constexpr std::array<CommandHelp, 5> Commands{{
      "state the fault leaves (a fault in the time step: step K-1; in the FV rules:\n"
      "step K) and the trajectory up to step K-1, and exits with status 3.\n"
      "Ctrl+C (or SIGTERM) stops between two steps and exits with status 130 without\n"
-     "writing OUT or the trajectory, and without leaving temporary files.\n"},
+     "writing OUT or the trajectory, and without leaving temporary files.\n",
+     false},
     {"show", "kelvora-cli show IN.kvl [--velocities]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
      "position x y z) with numbers as the program writes them.\n"
      "\n"
-     "  --velocities        add the velocity u v w of each taon\n"},
+     "  --velocities        add the velocity u v w of each taon\n",
+     false},
     {"export", "kelvora-cli export IN.kvl OUT.csv|OUT.json",
      "Writes the configuration IN.kvl as CSV or JSON, chosen by OUT's extension.\n"
-     "\n"},
+     "\n",
+     true},
     {"import", "kelvora-cli import IN.csv|IN.json OUT.kvl",
      "Reads a configuration written by export (or made to its layout) and writes it\n"
      "as OUT.kvl. Errors name the file, line and field.\n"
-     "\n"},
+     "\n",
+     true},
     {"square", "kelvora-cli square OUT.kvl",
      "Writes the easy square, four taons at rest at the corners of a square, with\n"
-     "dt 0.001, as a starting point.\n"},
+     "dt 0.001, as a starting point.\n",
+     false},
 }};
 
 constexpr char ToolUsage[] = "kelvora-cli <command> [arguments]   (run, show, export, import, square)";
@@ -101,10 +107,7 @@ std::string UsageLine(const std::string& command) {
 std::string HelpText(const std::string& command) {
   const CommandHelp* c = Find(command);
   if (c == nullptr) return UsageLine("") + "\n\n" + ToolHelp;
-  std::string text = UsageLine(command) + "\n\n" + c->help;
-  const std::string name = c->name;
-  if (name == "export" || name == "import") text += NumberFormats;
-  return text;
+  return UsageLine(command) + "\n\n" + c->help + (c->numberFormats ? NumberFormats : "");
 }
 
 }  // namespace kelvora::cli

@@ -13,7 +13,7 @@ Model RandomCloud(unsigned seed, int count) {
   for (int placed = 0; placed < count;) {
     const int i = slot(rng);
     if (m.TaonPresent[i]) continue;
-    Place(m, i, pos(rng), pos(rng), pos(rng), vel(rng), vel(rng), vel(rng));
+    PlaceTaon(m, i, pos(rng), pos(rng), pos(rng), vel(rng), vel(rng), vel(rng));
     ++placed;
   }
   // Stored values of an absent slot travel through a run untouched.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,8 @@
 #include "cli/config_fields.h"
 #include "core/config_file.h"
 #include "core/config_record.h"
-#include "core/figures.h"
 #include "common/model_fixtures.h"
+#include "core/figures.h"
 #include "core/model.h"
 
 namespace kelvora::cli::testing {
@@ -65,13 +66,16 @@ class CliTest : public ::testing::Test {
     return names;
   }
 
-  // Runs kelvora-cli with `args` inside the folder; standard error is a
-  // file, not a terminal.
-  CliResult Cli(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quoted(folder_.string()) + " && " + Quoted(KELVORA_CLI_PATH);
+  // Runs kelvora-cli with `args` inside the folder, after the shell commands
+  // `prefix` (each ending in "&& "); standard error is a file, not a
+  // terminal.
+  CliResult Cli(const std::vector<std::string>& args, const std::string& prefix = "") const {
+    std::string command =
+        "cd " + Quoted(folder_.string()) + " && " + prefix + Quoted(KELVORA_CLI_PATH);
     for (const std::string& a : args) command += " " + Quoted(a);
-    const std::string outPath = (folder_.parent_path() / (folder_.filename().string() + ".out")).string();
-    const std::string errPath = (folder_.parent_path() / (folder_.filename().string() + ".err")).string();
+    // Beside the folder, so that they are not among its entries.
+    const std::string outPath = folder_.string() + ".out";
+    const std::string errPath = folder_.string() + ".err";
     command += " >" + Quoted(outPath) + " 2>" + Quoted(errPath) + " </dev/null";
     const int raw = std::system(command.c_str());
     CliResult r;
@@ -109,11 +113,7 @@ inline Model EasySquare() {
   return m;
 }
 
-// Present taon i at rest or moving, current and Next state alike.
-inline void Place(Model& m, int i, Extended x, Extended y, Extended z, Extended u = 0,
-                  Extended v = 0, Extended w = 0) {
-  kelvora::testing::PlaceTaon(m, i, x, y, z, u, v, w);
-}
+using kelvora::testing::PlaceTaon;
 
 // `count` present taons spread over all three groups at distinct random
 // places in a box, with small random velocities and the easy square's

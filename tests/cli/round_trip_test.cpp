@@ -43,12 +43,12 @@ Model SpecialValues() {
   };
   int k = 0;
   for (const Extended& v : specials) {
-    std::memcpy(&m.GroupParams[k % ParamCount], &v, 10);
-    std::memcpy(&m.PosX[30 + k], &v, 10);
-    std::memcpy(&m.VelZ[60 + k], &v, 10);
+    std::memcpy(&m.GroupParams[k % ParamCount], &v, ExtendedBytes);
+    std::memcpy(&m.PosX[30 + k], &v, ExtendedBytes);
+    std::memcpy(&m.VelZ[60 + k], &v, ExtendedBytes);
     ++k;
   }
-  std::memcpy(&m.Dt, &specials[0], 10);
+  std::memcpy(&m.Dt, &specials[0], ExtendedBytes);
   m.TaonPresent[5] = 2;
   m.TaonPresent[6] = 255;
   m.TaonPresent[100] = 0x80;
@@ -61,7 +61,6 @@ struct TripCase {
   const char* extension;
 };
 
-Model Square() { return EasySquare(); }
 Model Cloud() { return RandomCloud(5, 70); }
 
 class RoundTrip : public CliTest, public ::testing::WithParamInterface<TripCase> {};
@@ -83,8 +82,8 @@ TEST_P(RoundTrip, GivesBackTheSameMeaningfulBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
-                         ::testing::Values(TripCase{"SquareCsv", Square, "csv"},
-                                           TripCase{"SquareJson", Square, "json"},
+                         ::testing::Values(TripCase{"SquareCsv", EasySquare, "csv"},
+                                           TripCase{"SquareJson", EasySquare, "json"},
                                            TripCase{"CloudCsv", Cloud, "csv"},
                                            TripCase{"CloudJson", Cloud, "json"},
                                            TripCase{"SpecialCsv", SpecialValues, "csv"},

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "cli/extended_text.h"
@@ -30,9 +32,9 @@ struct CoreRun {
 
 // `steps` steps of the core from the file, stopping at a fault.
 CoreRun RunCore(const std::string& path, int steps, const StepOptions& options,
-                const Extended* dt = nullptr) {
+                std::optional<Extended> dt = std::nullopt) {
   CoreRun run{Opened(path), 0, ""};
-  if (dt != nullptr) run.model.Dt = *dt;
+  if (dt) run.model.Dt = *dt;
   for (int k = 1; k <= steps; ++k) {
     try {
       RunModelStep(run.model, options);
@@ -69,7 +71,7 @@ TEST_P(RunAgrees, BitForBitWithTheCore) {
   const CliResult r = Cli(args);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "") << "no progress line when standard error is not a terminal";
-  CoreRun expected = RunCore(PathOf("in.kvl"), c.steps, c.options, dt ? &*dt : nullptr);
+  CoreRun expected = RunCore(PathOf("in.kvl"), c.steps, c.options, dt);
   ASSERT_EQ(expected.faultStep, 0) << expected.faultText;
   EXPECT_EQ(RecordOf(PathOf("out.kvl")), RecordBytes(expected.model));
 }
@@ -106,11 +108,17 @@ TEST_F(CliTest, OutMayNameInAndKeepsTheUnusedBytes) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"in.kvl"});
 }
 
-TEST_F(CliTest, FaultInTheTimeStepLeavesTheLastCompletedStep) {
+// The easy square with two more taons in one place: the forces of the first
+// time step divide by zero.
+Model CoincidentTaons() {
   Model m = EasySquare();
-  Place(m, 10, 0.5L, 0.5L, 0.5L);
-  Place(m, 11, 0.5L, 0.5L, 0.5L);
-  Save(m, "in.kvl");
+  PlaceTaon(m, 10, 0.5L, 0.5L, 0.5L);
+  PlaceTaon(m, 11, 0.5L, 0.5L, 0.5L);
+  return m;
+}
+
+TEST_F(CliTest, FaultInTheTimeStepLeavesTheLastCompletedStep) {
+  Save(CoincidentTaons(), "in.kvl");
   const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "10"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "step 1: Floating point division by zero.\n");
@@ -126,7 +134,7 @@ TEST_F(CliTest, FaultInTheFvRulesLeavesThatStepsState) {
   m.GroupParams[B1] = -0.5L;
   m.GroupParams[B3] = 1;
   m.Dt = 0.125L;
-  Place(m, 2, 0, 0, 2, 0, 0, 1);
+  PlaceTaon(m, 2, 0, 0, 2, 0, 0, 1);
   Save(m, "in.kvl");
   const CoreRun expected = RunCore(PathOf("in.kvl"), 50, StepOptions{});
   ASSERT_GT(expected.faultStep, 1);
@@ -141,7 +149,8 @@ TEST_F(CliTest, FaultInTheFvRulesLeavesThatStepsState) {
   EXPECT_EQ(out, RecordBytes(core));
   // Step K's copy pass has run: taon 2 is already above the wall.
   Extended z2 = 0;
-  std::memcpy(&z2, out.data() + record_layout::TaonValueOffset(record_layout::PosZOffset, 2), 10);
+  std::memcpy(&z2, out.data() + record_layout::TaonValueOffset(record_layout::PosZOffset, 2),
+              ExtendedBytes);
   EXPECT_GT(z2, 2.5L);
 }
 
@@ -211,10 +220,7 @@ TEST_F(CliTest, TrajectoryThatCannotBeWrittenStopsBeforeTheRun) {
 }
 
 TEST_F(CliTest, TrajectoryOfAFaultedRunEndsAtTheLastCompletedStep) {
-  Model m = EasySquare();
-  Place(m, 10, 0.5L, 0.5L, 0.5L);
-  Place(m, 11, 0.5L, 0.5L, 0.5L);
-  Save(m, "in.kvl");
+  Save(CoincidentTaons(), "in.kvl");
   const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "3", "--trajectory", "t.xyz"});
   EXPECT_EQ(r.status, 3);
   const std::vector<Frame> frames = Frames(Slurp(PathOf("t.xyz")));

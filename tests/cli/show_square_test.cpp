@@ -16,7 +16,7 @@ TEST_F(CliTest, SquareWritesTheEasySquareWithDt0001) {
 TEST_F(CliTest, ShowListsDtParametersAndPresentTaons) {
   Model m = EasySquare();
   m.GroupParams[G3] = 1.5e20L;
-  Place(m, 77, -1, 2.5L, 1e-5L, 4, 5, 6);
+  PlaceTaon(m, 77, -1, 2.5L, 1e-5L, 4, 5, 6);
   m.TaonPresent[3] = 0;
   m.TaonPresent[4] = 2;  // present, whatever the byte
   Save(m, "in.kvl");

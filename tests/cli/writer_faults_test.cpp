@@ -93,24 +93,6 @@ class OutputFaultTest : public CliTest,
     while (filler.write(block.data(), block.size())) filler.flush();
   }
 
-  // Runs kelvora-cli in the folder after `prefix` (shell commands), with
-  // standard output and error caught in files beside the folder.
-  CliResult Run(const std::vector<std::string>& args, const std::string& prefix) const {
-    const std::string out = folder_.string() + ".out";
-    const std::string err = folder_.string() + ".err";
-    std::string command = "cd " + Quoted(folder_.string()) + " && " + prefix + Quoted(KELVORA_CLI_PATH);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    CliResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-  }
-
   // Names under the folder and under disk/, to compare before and after.
   std::vector<std::string> AllEntries() const {
     std::vector<std::string> names;
@@ -152,7 +134,7 @@ TEST_P(OutputFaultTest, StatusOneWithTheTextAndTheEarlierFileKept) {
   std::replace(args.begin(), args.end(), std::string("{}"), path);
   std::vector<std::string> before = AllEntries();
 
-  const CliResult r = Run(args, prefix);
+  const CliResult r = Cli(args, prefix);
 
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kelvora-cli: " + path + ": " + fault.text + ".\n");

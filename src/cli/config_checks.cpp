@@ -1,0 +1,32 @@
+#include "cli/config_checks.h"
+
+#include "cli/cli_errors.h"
+#include "core/number_text.h"
+
+namespace kelvora::cli {
+
+int IntegerInRange(const std::string& text, int low, int high) {
+  const int value = ParseInt(text);
+  if (value < low || value > high) {
+    throw ConvertError("'" + text + "' is out of range (" + std::to_string(low) + " to " +
+                       std::to_string(high) + ")");
+  }
+  return value;
+}
+
+void TaonLines::Note(int i, int line, const std::string& field) {
+  if (lineOf_[i] != 0) {
+    throw DataError(line, field,
+                    "taon " + std::to_string(i) + " given twice (first on line " +
+                        std::to_string(lineOf_[i]) + ")");
+  }
+  lineOf_[i] = line;
+}
+
+void TaonLines::RequireAll(int line, const std::string& field) const {
+  for (int i = 1; i <= MaxTaons; ++i) {
+    if (lineOf_[i] == 0) throw DataError(line, field, "taon " + std::to_string(i) + " is missing");
+  }
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,29 @@
+#pragma once
+// The checks the CSV and JSON readers share, so that both report the same
+// faults in the same words.
+
+#include <string>
+
+#include "core/extended.h"
+
+namespace kelvora::cli {
+
+// `text` as an integer from `low` to `high`. Throws ConvertError "'<text>'
+// is not a valid integer value" or "'<text>' is out of range (<low> to
+// <high>)".
+int IntegerInRange(const std::string& text, int low, int high);
+
+// The line on which each taon slot was given, so that a slot given twice or
+// left out is reported.
+class TaonLines {
+ public:
+  // Notes taon i on `line`. Throws DataError for `field` if it came before.
+  void Note(int i, int line, const std::string& field);
+  // Throws DataError on `line` for `field` naming the first slot not given.
+  void RequireAll(int line, const std::string& field) const;
+
+ private:
+  TaonArray<int> lineOf_{};  // 0: not given yet
+};
+
+}  // namespace kelvora::cli
