@@ -63,7 +63,7 @@ void RunAFewSteps(Model& m, bool cool) {
 
 int FuzzConfigReader(const std::uint8_t* data, std::size_t size) {
   const std::string path = PutScratchFile("fuzzed.kvl", data, size);
-  Model m = EmptyModel();
+  Model m = StartupModel();
   try {
     if (ReadConfigRecord(m, path).outcome != ReadOutcome::Loaded) return 0;
   } catch (const IoError& e) {

@@ -51,11 +51,4 @@ void Require(bool holds, const std::string& what) {
   if (!holds) throw FuzzPropertyBroken(what);
 }
 
-Model EmptyModel() {
-  Model m;
-  m.TaonCount = MaxTaons;
-  m.FigureKind = 1;
-  return m;
-}
-
 }  // namespace kelvora::fuzz

@@ -17,9 +17,6 @@ std::string PutScratchFile(const std::string& name, const std::uint8_t* data, st
 // Throws FuzzPropertyBroken(`what`) unless `holds`.
 void Require(bool holds, const std::string& what);
 
-// A model as start-up has it before anything is loaded: 100 slots, the rest
-// zero.
-Model EmptyModel();
 
 // Every real a configuration holds: Dt, the parameters, then the six
 // per-taon arrays of all 100 slots.

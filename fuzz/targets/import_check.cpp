@@ -20,11 +20,11 @@ ConfigRecordBuffer Packed(Model& m) {
 void CheckExportsReimport(Model& imported) {
   const ConfigRecordBuffer expected = Packed(imported);
 
-  Model fromCsv = cli::FreshModel();
+  Model fromCsv = StartupModel();
   cli::ConfigFromCsv(cli::ConfigToCsv(imported), fromCsv);
   Require(Packed(fromCsv) == expected, "the CSV export imports to another record");
 
-  Model fromJson = cli::FreshModel();
+  Model fromJson = StartupModel();
   cli::ConfigFromJson(cli::ConfigToJson(imported), fromJson);
   Require(Packed(fromJson) == expected, "the JSON export imports to another record");
 }
@@ -32,7 +32,7 @@ void CheckExportsReimport(Model& imported) {
 }  // namespace
 
 int FuzzImport(const std::uint8_t* data, std::size_t size, Importer import) {
-  Model m = cli::FreshModel();
+  Model m = StartupModel();
   try {
     import(std::string(reinterpret_cast<const char*>(data), size), m);
   } catch (const cli::DataError&) {

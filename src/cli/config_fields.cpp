@@ -7,11 +7,4 @@ std::string ParamName(int index) {
          std::to_string(index / ParamsPerGroup + 1);
 }
 
-Model FreshModel() {
-  Model m;
-  m.TaonCount = MaxTaons;
-  m.FigureKind = 1;
-  return m;
-}
-
 }  // namespace kelvora::cli

@@ -32,8 +32,5 @@ constexpr std::array<TaonField, 6> TaonFields{{
     {"w", &Model::VelZ},
 }};
 
-// A model as the program's Open gets it before the record is copied in:
-// 100 slots, the figure kind of start-up, everything else zero.
-Model FreshModel();
 
 }  // namespace kelvora::cli

@@ -14,7 +14,7 @@
 namespace kelvora::cli {
 
 Model LoadConfiguration(const std::string& path) {
-  Model m = FreshModel();
+  Model m = StartupModel();
   NamingPath(path, [&] {
     const ConfigReadResult read = ReadConfigRecord(m, path);
     if (read.outcome == ReadOutcome::NotOpened) throw IoError(read.openErrorCode);

@@ -21,7 +21,7 @@ int ImportCommand(const Words& words) {
   const std::string& in = args.positionals[0];
   const TextFormat format = TextFormatOf(Name, in);
   const std::string text = ReadTextFile(in);
-  Model m = FreshModel();
+  Model m = StartupModel();
   try {
     if (format == TextFormat::Csv) {
       ConfigFromCsv(text, m);

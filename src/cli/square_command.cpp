@@ -16,7 +16,7 @@ int SquareCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(Name, words, {});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"OUT.kvl"});
-  Model m = FreshModel();
+  Model m = StartupModel();
   m.SpiralMode = false;
   BuildFigure(m);
   m.Dt = 0.001L;

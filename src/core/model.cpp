@@ -4,6 +4,13 @@
 
 namespace kelvora {
 
+Model StartupModel() {
+  Model m;
+  m.TaonCount = MaxTaons;
+  m.FigureKind = 1;
+  return m;
+}
+
 int GroupOf(const Model& m, int i) {
   const int n = m.TaonCount;
   if (i <= n - 50) return 1;

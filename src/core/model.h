@@ -53,6 +53,10 @@ struct Model {
   ConfigRecordBuffer ConfigRecord{};
 };
 
+// A model as start-up has it before anything is loaded or built: 100 slots
+// in use, the tetra-spiral as figure, everything else zero.
+Model StartupModel();
+
 // Colour group 1, 2 or 3 of taon i, counted from the end of the list.
 int GroupOf(const Model& m, int i);
 

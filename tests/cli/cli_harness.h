@@ -107,7 +107,7 @@ inline std::string RecordBytes(Model& m) {
 }
 
 inline Model EasySquare() {
-  Model m = FreshModel();
+  Model m = StartupModel();
   BuildFigure(m);
   m.Dt = 0.001L;
   return m;

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigText, CsvAndJsonOfTheSameModelReadBackAlike) {
   Model m = RandomCloud(9, 30);
-  Model fromCsv = FreshModel(), fromJson = FreshModel();
+  Model fromCsv = StartupModel(), fromJson = StartupModel();
   ConfigFromCsv(ConfigToCsv(m), fromCsv);
   ConfigFromJson(ConfigToJson(m), fromJson);
   EXPECT_EQ(RecordBytes(fromCsv), RecordBytes(m));
@@ -150,7 +150,7 @@ TEST(ConfigText, JsonTakesBareNumbersAndWords) {
   json.replace(json.find(dt), dt.size(), "\"dt\": 2.5e-3");
   const std::string a1 = "\"A1\": {\"value\": 1, \"hex\": \"3FFF8000000000000000\"}";
   json.replace(json.find(a1), a1.size(), "\"A1\": \"-inf\"");
-  Model read = FreshModel();
+  Model read = StartupModel();
   ConfigFromJson(json, read);
   EXPECT_EQ(read.Dt, 0.0025L);
   EXPECT_EQ(read.GroupParams[A1], -std::numeric_limits<Extended>::infinity());

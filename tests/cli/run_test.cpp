@@ -18,7 +18,7 @@ namespace {
 
 // The model as the program's Open leaves it after reading `path`.
 Model Opened(const std::string& path) {
-  Model m = FreshModel();
+  Model m = StartupModel();
   EXPECT_EQ(ReadConfigRecord(m, path).outcome, ReadOutcome::Loaded);
   UnpackConfigRecord(m);
   return m;

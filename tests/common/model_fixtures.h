@@ -7,9 +7,7 @@ namespace kelvora::testing {
 
 // A model as start-up leaves it before any file is read: 100 slots, all absent.
 inline Model EmptyModel() {
-  Model m;
-  m.TaonCount = 100;
-  m.FigureKind = 1;
+  Model m = StartupModel();
   m.Dt = 0.001L;
   return m;
 }
