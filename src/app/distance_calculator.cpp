@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/edit_table.h"
 #include "app/locale_text.h"
+#include "app/placed_widgets.h"
 #include "core/errors.h"
 #include "core/fpu_guard.h"
 
@@ -23,9 +24,8 @@ constexpr int ButtonHeight = 25;
 constexpr int BoxGap = 4;
 
 QLineEdit* ZeroBox(const QString& name, QWidget* parent, const QRect& where) {
-  auto* box = new QLineEdit(QStringLiteral("0"), parent);
-  box->setObjectName(name);
-  box->setGeometry(where);
+  QLineEdit* box = PlacedBox(name, parent, where);
+  box->setText(QStringLiteral("0"));
   return box;
 }
 
@@ -44,9 +44,7 @@ DistanceCalculator::DistanceCalculator(int k, int left, int top, const EditorTab
                                        Dialogs& dialogs, QWidget* parent)
     : QObject(parent), table_(table), dialogs_(dialogs), parent_(parent) {
   const QString n = QString::number(k);
-  auto* label = new QLabel(QStringLiteral("Calculation of distance ") + n, parent);
-  label->adjustSize();
-  label->move(left, top);
+  QLabel* label = PlacedLabel(QStringLiteral("Calculation of distance ") + n, parent, left, top);
 
   const int boxTop = top + 16;
   part1_ = ZeroBox(QStringLiteral("EditCal%1Part1").arg(n), parent,
@@ -58,9 +56,7 @@ DistanceCalculator::DistanceCalculator(int k, int left, int top, const EditorTab
                     QRect(resultLeft, boxTop, ResultWidth, BoxHeight));
   // The result's caption follows the calculator's title on its line, above
   // the right end of the result box.
-  auto* resultLabel = new QLabel(QStringLiteral("Result ") + n, parent);
-  resultLabel->move(left + label->width() + 2 * BoxGap, top);
-  resultLabel->adjustSize();
+  PlacedLabel(QStringLiteral("Result ") + n, parent, left + label->width() + 2 * BoxGap, top);
 
   const int buttonTop = boxTop + BoxHeight + 3;
   auto* calculate = new QPushButton(QStringLiteral("Calculate ") + n, parent);

@@ -13,8 +13,11 @@
 #include "app/distance_calculator.h"
 #include "app/edit_dialog.h"
 #include "app/fonts.h"
-#include "app/numeric_key_filter.h"
 #include "app/edit_table.h"
+#include "app/numeric_key_filter.h"
+#include "app/placed_widgets.h"
+#include "app/scene_canvas.h"
+#include "core/scene.h"
 
 namespace kelvora::app {
 
@@ -25,17 +28,7 @@ constexpr int ClientHeight = 447;
 constexpr int BoxHeight = 21;
 constexpr int ButtonHeight = 25;
 
-const QColor Lime(0x00, 0xFF, 0x00);
-const QColor Yellow(0xFF, 0xFF, 0x00);
-const QColor Red(0xFF, 0x00, 0x00);
 const QColor Blue(0x00, 0x00, 0xFF);
-
-QLabel* Caption(const QString& text, QWidget* parent, int left, int top) {
-  auto* label = new QLabel(text, parent);
-  label->adjustSize();
-  label->move(left, top);
-  return label;
-}
 
 QLabel* Heading(const QString& text, QWidget* parent, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -43,13 +36,6 @@ QLabel* Heading(const QString& text, QWidget* parent, int left, int top) {
   label->adjustSize();
   label->move(left, top);
   return label;
-}
-
-QLineEdit* Box(const QString& name, QWidget* parent, const QRect& where) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setGeometry(where);
-  return box;
 }
 
 void SetBaseColour(QWidget* widget, const QColor& colour) {
@@ -107,7 +93,7 @@ void TEditDlg::BuildCalculators() {
 }
 
 void TEditDlg::BuildTaonFields() {
-  Caption(QStringLiteral("Gravon"), this, 150, 180);
+  PlacedLabel(QStringLiteral("Gravon"), this, 150, 180);
   NumberOfTaon = new QLabel(QStringLiteral("1"), this);
   NumberOfTaon->setObjectName(QStringLiteral("NumberOfTaon"));
   NumberOfTaon->setFont(SansFont(13, true));
@@ -129,8 +115,8 @@ void TEditDlg::BuildTaonFields() {
   const auto place = [&](const Field (&fields)[3], int top) {
     for (int n = 0; n < 3; ++n) {
       const int y = top + n * RowStep;
-      Caption(QString::fromLatin1(fields[n].label), this, 150, y + 4);
-      *fields[n].box = Box(QString::fromLatin1(fields[n].name), this,
+      PlacedLabel(QString::fromLatin1(fields[n].label), this, 150, y + 4);
+      *fields[n].box = PlacedBox(QString::fromLatin1(fields[n].name), this,
                            QRect(FieldLeft, y, FieldWidth, BoxHeight));
       (*fields[n].box)->installEventFilter(keyFilter_.get());
     }
@@ -149,7 +135,6 @@ void TEditDlg::BuildTaonFields() {
 void TEditDlg::BuildParameterBoxes() {
   Heading(QStringLiteral("Parametrs"), this, 408, 0);
   const int columns[] = {408, 536, 664};
-  const QColor colours[] = {Lime, Yellow, Red};
   const char letters[] = {'A', 'B', 'C', 'D', 'F', 'G'};
   constexpr int BoxLeft = 22, BoxWidth = 100;
   for (int group = 1; group <= 3; ++group) {
@@ -157,9 +142,9 @@ void TEditDlg::BuildParameterBoxes() {
     for (int letter = 0; letter < ParamsPerGroup; ++letter) {
       const QString name = QString(QLatin1Char(letters[letter])) + QString::number(group);
       const int y = 18 + 22 * letter;
-      Caption(name, this, x, y + 4);
-      QLineEdit* box = Box(QStringLiteral("Edit") + name, this, QRect(x + BoxLeft, y, BoxWidth, BoxHeight));
-      SetBaseColour(box, colours[group - 1]);
+      PlacedLabel(name, this, x, y + 4);
+      QLineEdit* box = PlacedBox(QStringLiteral("Edit") + name, this, QRect(x + BoxLeft, y, BoxWidth, BoxHeight));
+      SetBaseColour(box, ToQColor(GroupColor(group)));
       // Only dt and A..D of group 1 have the numeric key filter; the other
       // boxes take any key.
       if (group == 1 && letter <= ParamD) box->installEventFilter(keyFilter_.get());
@@ -169,23 +154,23 @@ void TEditDlg::BuildParameterBoxes() {
   const char* const rangeNames[] = {"Edit1", "Edit2", "Edit8"};
   const char* const ranges[] = {"1   -:-  50", "51 -:- 80", "81 -:-100"};
   for (int g = 0; g < 3; ++g) {
-    Caption(QStringLiteral("for"), this, columns[g], 157);
-    QLineEdit* box = Box(QString::fromLatin1(rangeNames[g]), this,
+    PlacedLabel(QStringLiteral("for"), this, columns[g], 157);
+    QLineEdit* box = PlacedBox(QString::fromLatin1(rangeNames[g]), this,
                          QRect(columns[g] + BoxLeft, 153, BoxWidth, BoxHeight));
     box->setText(QString::fromLatin1(ranges[g]));
-    SetBaseColour(box, colours[g]);
+    SetBaseColour(box, ToQColor(GroupColor(g + 1)));
   }
 }
 
 void TEditDlg::BuildTimeStepAndButtons() {
   Heading(QStringLiteral("Differential of time"), this, 8, 200);
-  Caption(QStringLiteral("dt="), this, 8, 224);
-  EditDT = Box(QStringLiteral("EditDT"), this, QRect(30, 220, 100, BoxHeight));
+  PlacedLabel(QStringLiteral("dt="), this, 8, 224);
+  EditDT = PlacedBox(QStringLiteral("EditDT"), this, QRect(30, 220, 100, BoxHeight));
   EditDT->setText(QStringLiteral("0,01"));
   EditDT->installEventFilter(keyFilter_.get());
 
-  Caption(QStringLiteral("FileName"), this, 8, 420);
-  EditFileName = Box(QStringLiteral("EditFileName"), this, QRect(64, 416, 470, BoxHeight));
+  PlacedLabel(QStringLiteral("FileName"), this, 8, 420);
+  EditFileName = PlacedBox(QStringLiteral("EditFileName"), this, QRect(64, 416, 470, BoxHeight));
   EditFileName->setFont(SansFont(11, true));
   SetTextColour(EditFileName, QPalette::Text, Blue);
   OKBtn = Button(QStringLiteral("OKBtn"), QStringLiteral("OK"), this,

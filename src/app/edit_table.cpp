@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "app/listed_coordinates.h"
 #include "app/locale_text.h"
 #include "core/errors.h"
 
@@ -13,8 +14,7 @@ namespace {
 constexpr int ColumnWidth = 92;
 constexpr int RowHeight = 18;
 
-const char* const PositionHeader[EditorTable::ColumnCount] = {"Gravons", "X", "Y", "Z"};
-const char* const VelocityHeader[EditorTable::ColumnCount] = {"Velo", "u(x)", "u(y)", "u(z)"};
+static_assert(EditorTable::ColumnCount == 1 + ListedAxes);
 
 }  // namespace
 
@@ -58,22 +58,17 @@ EditorTable::EditorTable(QWidget* parent) : QTableWidget(MaxTaons, ColumnCount, 
 }
 
 void EditorTable::Fill(const Model& model, bool listVelocities) {
-  const char* const* header = listVelocities ? VelocityHeader : PositionHeader;
-  for (int col = 0; col < ColumnCount; ++col) {
-    horizontalHeaderItem(col)->setText(QString::fromLatin1(header[col]));
+  horizontalHeaderItem(0)->setText(listVelocities ? QStringLiteral("Velo") : QStringLiteral("Gravons"));
+  for (int col = 1; col < ColumnCount; ++col) {
+    horizontalHeaderItem(col)->setText(QString::fromLatin1(ListedHeads(listVelocities)[col - 1]));
   }
   const int count = std::min(model.TaonCount, MaxTaons);
   for (int i = 1; i <= count; ++i) SetCell(0, i, QString::number(i));
   for (int i = 1; i <= count; ++i) {
-    if (model.TaonPresent[i] != 0) {
-      const auto& xs = listVelocities ? model.VelX : model.PosX;
-      const auto& ys = listVelocities ? model.VelY : model.PosY;
-      const auto& zs = listVelocities ? model.VelZ : model.PosZ;
-      SetCell(1, i, NumberText(xs[i]));
-      SetCell(2, i, NumberText(ys[i]));
-      SetCell(3, i, NumberText(zs[i]));
-    } else {
-      for (int col = 1; col < ColumnCount; ++col) SetCell(col, i, QString());
+    const bool present = model.TaonPresent[i] != 0;
+    const std::array<Extended, ListedAxes> values = ListedValues(model, i, listVelocities);
+    for (int col = 1; col < ColumnCount; ++col) {
+      SetCell(col, i, present ? NumberText(values[col - 1]) : QString());
     }
   }
 }

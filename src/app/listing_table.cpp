@@ -4,13 +4,12 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "app/listed_coordinates.h"
 #include "app/locale_text.h"
 
 namespace kelvora::app {
 
 namespace {
-
-constexpr int DataColumns = 3;
 
 QTableWidgetItem* ReadOnlyItem() {
   auto* item = new QTableWidgetItem;
@@ -20,7 +19,7 @@ QTableWidgetItem* ReadOnlyItem() {
 
 }  // namespace
 
-ListingTable::ListingTable(QWidget* parent) : QTableWidget(MaxTaons, DataColumns, parent) {
+ListingTable::ListingTable(QWidget* parent) : QTableWidget(MaxTaons, ListedAxes, parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -35,10 +34,10 @@ ListingTable::ListingTable(QWidget* parent) : QTableWidget(MaxTaons, DataColumns
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   verticalHeader()->resizeSection(0, 20);
   verticalHeader()->resizeSection(1, 19);
-  for (int c = 0; c < DataColumns; ++c) setHorizontalHeaderItem(c, new QTableWidgetItem);
+  for (int c = 0; c < ListedAxes; ++c) setHorizontalHeaderItem(c, new QTableWidgetItem);
   for (int r = 0; r < MaxTaons; ++r) {
     setVerticalHeaderItem(r, new QTableWidgetItem);
-    for (int c = 0; c < DataColumns; ++c) setItem(r, c, ReadOnlyItem());
+    for (int c = 0; c < ListedAxes; ++c) setItem(r, c, ReadOnlyItem());
   }
   SetDefaultColumnWidth(80);
   // A double-click anywhere on the grid switches the listing, headers included.
@@ -48,28 +47,22 @@ ListingTable::ListingTable(QWidget* parent) : QTableWidget(MaxTaons, DataColumns
 }
 
 void ListingTable::Fill(const Model& m, bool listVelocities) {
-  static const char* const PositionHeads[DataColumns] = {"X", "Y", "Z"};
-  static const char* const VelocityHeads[DataColumns] = {"u(x)", "u(y)", "u(z)"};
-  for (int c = 0; c < DataColumns; ++c) {
-    horizontalHeaderItem(c)->setText(QString::fromLatin1(listVelocities ? VelocityHeads[c] : PositionHeads[c]));
+  for (int c = 0; c < ListedAxes; ++c) {
+    horizontalHeaderItem(c)->setText(QString::fromLatin1(ListedHeads(listVelocities)[c]));
   }
   const int n = std::min(m.TaonCount, MaxTaons);
   for (int i = 1; i <= n; ++i) verticalHeaderItem(i - 1)->setText(QString::number(i));
   for (int i = 1; i <= n; ++i) {
     const bool present = m.TaonPresent[i] != 0;
-    const Extended values[DataColumns] = {
-        listVelocities ? m.VelX[i] : m.PosX[i],
-        listVelocities ? m.VelY[i] : m.PosY[i],
-        listVelocities ? m.VelZ[i] : m.PosZ[i],
-    };
-    for (int c = 0; c < DataColumns; ++c) item(i - 1, c)->setText(present ? NumberText(values[c]) : QString());
+    const std::array<Extended, ListedAxes> values = ListedValues(m, i, listVelocities);
+    for (int c = 0; c < ListedAxes; ++c) item(i - 1, c)->setText(present ? NumberText(values[c]) : QString());
   }
 }
 
 void ListingTable::SetDefaultColumnWidth(int width) {
   width = std::max(width, 1);
   horizontalHeader()->setDefaultSectionSize(width);
-  for (int c = 0; c < DataColumns; ++c) horizontalHeader()->resizeSection(c, width);
+  for (int c = 0; c < ListedAxes; ++c) horizontalHeader()->resizeSection(c, width);
   verticalHeader()->setFixedWidth(width);
 }
 

@@ -142,6 +142,8 @@ class TMainForm : public QMainWindow {
   LoopEnd RunLoop(int startCount);
   void SetGoRunning(bool running);
   void EnableModelCommands(bool enabled);
+  // The image commands and zeroing the velocities, offered only between runs.
+  void EnableBetweenRunCommands(bool enabled);
 
   // View helpers.
   void UpdateCenter();

@@ -44,10 +44,14 @@ std::optional<int> TypedCharacter(const QKeyEvent& event) {
   return text.at(0).unicode();
 }
 
+bool RejectsNumericKey(const QKeyEvent& event) {
+  const std::optional<int> ch = TypedCharacter(event);
+  return ch && !IsNumericKey(*ch);
+}
+
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-  const std::optional<int> ch = TypedCharacter(*static_cast<QKeyEvent*>(event));
-  if (!ch || IsNumericKey(*ch)) return false;
+  if (!RejectsNumericKey(*static_cast<QKeyEvent*>(event))) return false;
   event->accept();
   return true;  // swallowed: the box never sees the character
 }

@@ -16,6 +16,10 @@ namespace kelvora::app {
 // nothing.
 std::optional<int> TypedCharacter(const QKeyEvent& event);
 
+// Whether a numeric box swallows this key press: it types a character the
+// box does not take.
+bool RejectsNumericKey(const QKeyEvent& event);
+
 class NumericKeyFilter : public QObject {
   Q_OBJECT
 

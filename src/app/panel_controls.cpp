@@ -5,7 +5,6 @@
 
 #include "app/numeric_key_filter.h"
 #include "app/scene_canvas.h"
-#include "core/number_text.h"
 
 namespace kelvora::app {
 
@@ -14,12 +13,9 @@ bool IsExitReason(Qt::FocusReason reason) {
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
-  if (numericFilter_) {
-    const std::optional<int> ch = TypedCharacter(*event);
-    if (ch && !IsNumericKey(*ch)) {
-      event->accept();  // swallowed: the keystroke leaves the text alone
-      return;
-    }
+  if (numericFilter_ && RejectsNumericKey(*event)) {
+    event->accept();  // swallowed: the keystroke leaves the text alone
+    return;
   }
   QLineEdit::keyPressEvent(event);
 }

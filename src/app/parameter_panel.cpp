@@ -8,6 +8,7 @@
 #include "app/locale_text.h"
 #include "app/main_window.h"
 #include "app/panel_controls.h"
+#include "app/placed_widgets.h"
 
 namespace kelvora::app {
 
@@ -18,17 +19,9 @@ constexpr int LabelColumnX[3] = {120, 168, 208};
 constexpr int LetterRowY[ParamsPerGroup] = {0, 24, 48, 72, 96, 120};
 constexpr char Letters[ParamsPerGroup] = {'A', 'B', 'C', 'D', 'F', 'G'};
 constexpr const char* InitialTexts[ParamsPerGroup] = {"1", "1", "2", "3", "4", "5"};
-constexpr Color GroupColors[3] = {colors::Lime, colors::Yellow, colors::Red};
 
 QString Background(Color c) {
   return QStringLiteral("background: %1; color: black;").arg(ToQColor(c).name());
-}
-
-QLabel* PanelLabel(QWidget* panel, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, panel);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
 }
 
 QCheckBox* PanelCheckBox(QWidget* panel, const char* name, const QString& text, QRect geometry) {
@@ -41,7 +34,7 @@ QCheckBox* PanelCheckBox(QWidget* panel, const char* name, const QString& text, 
 }  // namespace
 
 void TMainForm::createParameterPanel(QWidget* panel) {
-  auto* dtLabel = PanelLabel(panel, QStringLiteral("dt="), 0, 36);
+  QLabel* dtLabel = PlacedLabel(QStringLiteral("dt="), panel, 0, 36);
   dtLabel->setObjectName(QStringLiteral("DtLabel"));
 
   editDT_ = new NumberEdit(panel);
@@ -67,7 +60,7 @@ void TMainForm::createParameterPanel(QWidget* panel) {
       box->setObjectName(QStringLiteral("Edit%1%2").arg(QLatin1Char(Letters[letter])).arg(group));
       box->setFont(SerifFont(13));
       box->setText(QString::fromLatin1(InitialTexts[letter]));
-      box->setStyleSheet(Background(GroupColors[group - 1]));
+      box->setStyleSheet(Background(GroupColor(group)));
       box->setGeometry(GroupColumnX[group - 1], LetterRowY[letter], 25, 23);
       // Only A1, B1, C1 and D1 ever filtered their keys.
       box->SetNumericFilter(group == 1 && letter <= ParamD);
@@ -76,7 +69,7 @@ void TMainForm::createParameterPanel(QWidget* panel) {
 
       const QString caption = group == 1 ? QStringLiteral("%1%2").arg(QLatin1Char(Letters[letter])).arg(group)
                                          : QString::number(group);
-      PanelLabel(panel, caption, LabelColumnX[group - 1], LetterRowY[letter] + 8);
+      PlacedLabel(caption, panel, LabelColumnX[group - 1], LetterRowY[letter] + 8);
     }
   }
 
@@ -89,11 +82,10 @@ void TMainForm::createParameterPanel(QWidget* panel) {
   for (const RangeBox& r : {RangeBox{"Edit1", "1-50", 136, 33, colors::Lime},
                             RangeBox{"Edit2", "51-80", 168, 33, colors::Yellow},
                             RangeBox{"Edit3", "81-100", 200, 41, colors::Red}}) {
-    auto* box = new QLineEdit(QString::fromLatin1(r.text), panel);
-    box->setObjectName(QString::fromLatin1(r.name));
+    QLineEdit* box = PlacedBox(QString::fromLatin1(r.name), panel, QRect(r.x, 152, r.w, 22));
+    box->setText(QString::fromLatin1(r.text));
     box->setFont(SerifFont(11));
     box->setStyleSheet(Background(r.color));
-    box->setGeometry(r.x, 152, r.w, 22);
   }
 }
 

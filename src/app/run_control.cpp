@@ -100,22 +100,23 @@ void TMainForm::EnableModelCommands(bool enabled) {
   null00_->setEnabled(enabled);
 }
 
+void TMainForm::EnableBetweenRunCommands(bool enabled) {
+  images_->menuAction()->setEnabled(enabled);
+  daons1_->setEnabled(enabled);
+  spiral1_->setEnabled(enabled);
+  null00_->setEnabled(enabled);
+}
+
 void TMainForm::GoClick() {
   if (!model_.Stopped) {
     SetGoRunning(false);
     model_.Stopped = true;
-    images_->menuAction()->setEnabled(true);
-    daons1_->setEnabled(true);
-    spiral1_->setEnabled(true);
-    null00_->setEnabled(true);
+    EnableBetweenRunCommands(true);
     return;
   }
   SetGoRunning(true);
   model_.Stopped = false;
-  images_->menuAction()->setEnabled(false);
-  daons1_->setEnabled(false);
-  spiral1_->setEnabled(false);
-  null00_->setEnabled(false);
+  EnableBetweenRunCommands(false);
   null00_->setText(QStringLiteral("0"));
   SetTextColor(null00_, colors::Maroon);
 

@@ -3,35 +3,27 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
-#include <memory>
 
 #include "app/distance_calculator.h"
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
 using namespace kelvora::app::testing;
 
-class DistanceCalculatorTest : public QObject {
+class DistanceCalculatorTest : public QObject, public EditorFixture {
   Q_OBJECT
 
  private:
-  Model model_;
-  kelvora::testing::ScriptedDialogs dialogs_;
-  std::unique_ptr<TEditDlg> dlg_;
-
-  QLineEdit* Box(const QString& name) { return BoxOf(*dlg_, name); }
   QLineEdit* Part1(int k) { return Box(QStringLiteral("EditCal%1Part1").arg(k)); }
   QLineEdit* Part2(int k) { return Box(QStringLiteral("EditCal%1Part2").arg(k)); }
   QLineEdit* Result(int k) { return Box(QStringLiteral("EditResult%1").arg(k)); }
-  void Press(const QString& name) { dlg_->findChild<QPushButton*>(name)->click(); }
 
  private slots:
   void init() {
-    model_ = EditorTestModel();
+    MakeEditor("/nonexistent/Start.kvs");
     // Taon 1 at the origin and taon 2 at (3, 4, 0); velocities (1, 1, 1)
     // and (7, 9, 1); taon 3 absent.
     model_.PosX[1] = model_.PosY[1] = model_.PosZ[1] = 0;
@@ -52,8 +44,6 @@ class DistanceCalculatorTest : public QObject {
     model_.PosY[5] = model_.PosZ[5] = 0;
     model_.TaonPresent[6] = model_.TaonPresent[7] = 1;
     model_.PosX[6] = model_.PosX[7] = std::numeric_limits<Extended>::infinity();
-    dialogs_ = kelvora::testing::ScriptedDialogs();
-    dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, "/nonexistent/Start.kvs");
     dlg_->FillEditorTable();
   }
   void cleanup() { dlg_.reset(); }

@@ -9,12 +9,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
 #include "app/edit_dialog.h"
 #include "app/edit_table.h"
 #include "app/locale_text.h"
-#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -27,40 +25,23 @@ const char* const FieldNames[] = {"EditX", "EditY", "EditZ", "EditV", "EditU", "
 
 }  // namespace
 
-class EditDialogTest : public QObject {
+class EditDialogTest : public QObject, public EditorFixture {
   Q_OBJECT
 
  private:
-  Model model_;
-  kelvora::testing::ScriptedDialogs dialogs_;
-  std::unique_ptr<TEditDlg> dlg_;
-
-  QLineEdit* Box(const char* name) { return BoxOf(*dlg_, QString::fromLatin1(name)); }
   QString NumberShown() { return dlg_->findChild<QLabel*>(QStringLiteral("NumberOfTaon"))->text(); }
   QCheckBox* Present() { return dlg_->findChild<QCheckBox*>(QStringLiteral("DaoTrue")); }
-  QPushButton* Button(const char* name) {
-    return dlg_->findChild<QPushButton*>(QString::fromLatin1(name));
-  }
   EditorTable& Table() { return dlg_->DaonsTable(); }
 
-  // Shows the dialog and waits for the window system's repaint.
-  void Open() {
-    const int paints = dlg_->FormPaintCount();
-    dlg_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
-    QTRY_VERIFY(dlg_->FormPaintCount() > paints);
-  }
   // Hides and shows the dialog again: the window system repaints it.
   void Reopen() {
     dlg_->hide();
     Open();
   }
   void SelectRow(int row) {
-    const QRect cell = Table().visualRect(Table().model()->index(row - 1, 1));
-    Table().scrollTo(Table().model()->index(row - 1, 1));
-    QTest::mouseClick(Table().viewport(), Qt::LeftButton, {},
-                      Table().visualRect(Table().model()->index(row - 1, 1)).center());
-    Q_UNUSED(cell);
+    const QModelIndex cell = Table().model()->index(row - 1, 1);
+    Table().scrollTo(cell);
+    QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, Table().visualRect(cell).center());
   }
   void DoubleClickTable() {
     const QPoint p = Table().visualRect(Table().model()->index(Table().currentRow(), 2)).center();
@@ -83,11 +64,7 @@ class EditDialogTest : public QObject {
   }
 
  private slots:
-  void init() {
-    model_ = EditorTestModel();
-    dialogs_ = kelvora::testing::ScriptedDialogs();
-    dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, "/nonexistent/Start.kvs");
-  }
+  void init() { MakeEditor("/nonexistent/Start.kvs"); }
   void cleanup() { dlg_.reset(); }
 
   void dialogHasItsCaptionAndSize() {

@@ -5,45 +5,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
-#include <memory>
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
 using namespace kelvora::app::testing;
 
-class EditorCommaLocaleTest : public QObject {
+class EditorCommaLocaleTest : public QObject, public EditorFixture {
   Q_OBJECT
 
  private:
-  Model model_;
-  kelvora::testing::ScriptedDialogs dialogs_;
   QTemporaryDir dir_;
-  std::unique_ptr<TEditDlg> dlg_;
-
-  QLineEdit* Box(const char* name) { return BoxOf(*dlg_, QString::fromLatin1(name)); }
-  void Press(const char* name) { dlg_->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
 
  private slots:
   void initTestCase() { QCOMPARE(DecimalSeparator(), ','); }
   void init() {
-    model_ = EditorTestModel();
-    dialogs_ = kelvora::testing::ScriptedDialogs();
-    dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, dir_.filePath("Start.kvs").toStdString());
-    dlg_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
-    QTRY_VERIFY(dlg_->FormPaintCount() > 0);
+    MakeEditor(dir_.filePath("Start.kvs").toStdString());
+    Open();
   }
   void cleanup() { dlg_.reset(); }
 
   void numbersShowWithComma() {
     QCOMPARE(Box("EditX")->text(), QStringLiteral("1,5"));
     QCOMPARE(Box("EditDT")->text(), QStringLiteral("0,002"));
-    QCOMPARE(dlg_->findChild<QLineEdit*>("EditA1")->text(), QStringLiteral("1,25"));
+    QCOMPARE(Box("EditA1")->text(), QStringLiteral("1,25"));
   }
 
   void typedPointPassesFilterButFailsYes() {

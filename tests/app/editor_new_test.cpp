@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <functional>
 #include <vector>
 
 #include "app/edit_dialog.h"
@@ -21,21 +20,9 @@
 using namespace kelvora;
 using namespace kelvora::testing;
 using kelvora::app::TEditDlg;
+using kelvora::app::testing::WhenEditorOpens;
 
 namespace {
-
-// Runs `interact` inside the editor's modal loop once the editor has been
-// loaded from the model.
-void WhenEditorOpens(app::TMainForm& form, std::function<void(TEditDlg&)> interact) {
-  const int paints = form.editor()->FormPaintCount();
-  QTimer::singleShot(0, &form, [&form, paints, interact] {
-    TEditDlg& editor = *form.editor();
-    if (!QTest::qWaitFor([&] { return editor.FormPaintCount() > paints; })) {
-      qWarning("editor never painted");
-    }
-    interact(editor);
-  });
-}
 
 void Press(TEditDlg& editor, const char* name) {
   editor.findChild<QPushButton*>(QString::fromLatin1(name))->click();

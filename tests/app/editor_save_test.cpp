@@ -15,7 +15,6 @@
 #include "app/locale_text.h"
 #include "core/config_file.h"
 #include "core/errors.h"
-#include "support/scripted_dialogs.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -48,26 +47,15 @@ const char* const BoxNames[] = {"EditDT", "EditA1", "EditB1", "EditC1", "EditD1"
 
 }  // namespace
 
-class EditorSaveTest : public QObject {
+class EditorSaveTest : public QObject, public EditorFixture {
   Q_OBJECT
 
  private:
-  Model model_;
-  kelvora::testing::ScriptedDialogs dialogs_;
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<TEditDlg> dlg_;
   std::unique_ptr<QSignalSpy> finished_;
 
   QString PathIn(const QString& name) const { return dir_->filePath(name); }
   QString StartPath() const { return PathIn(QStringLiteral("config/Start.kvs")); }
-  QLineEdit* Box(const char* name) { return BoxOf(*dlg_, QString::fromLatin1(name)); }
-  void Press(const char* name) { dlg_->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
-
-  void Open() {
-    dlg_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
-    QTRY_VERIFY(dlg_->FormPaintCount() > 0);
-  }
   // New texts for dt and the parameters: dt 0.003, parameter k is k + 0.5.
   void TypeNewParameters() {
     Box("EditDT")->setText(Typed("0.003"));
@@ -100,10 +88,8 @@ class EditorSaveTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    model_ = EditorTestModel();
+    MakeEditor(StartPath().toStdString());
     model_.StartTarget = model_.CurrentFileName;
-    dialogs_ = kelvora::testing::ScriptedDialogs();
-    dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, StartPath().toStdString());
     finished_ = std::make_unique<QSignalSpy>(dlg_.get(), &QDialog::finished);
   }
   void cleanup() {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/listing_table.h"
@@ -38,9 +39,8 @@ class ViewControlsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void zoomOutSequence();
-  void zoomOutCycleWithHalfSteps();
-  void zoomOutBelowNineStepsWithUnitStep();
+  void zoomOut_data();
+  void zoomOut();
   void zoomIn();
   void trackBarTable_data();
   void trackBarTable();
@@ -57,37 +57,34 @@ class ViewControlsTest : public QObject {
   void aboutBoxOpensModally();
 };
 
-void ViewControlsTest::zoomOutSequence() {
+void ViewControlsTest::zoomOut_data() {
+  QTest::addColumn<int>("position");  // of the track bar
+  QTest::addColumn<Extended>("zoomStep");
+  QTest::addColumn<Extended>("start");
+  QTest::addColumn<std::vector<Extended>>("scales");  // after each press of DaoBack
+  QTest::newRow("start-up step, down to below nine steps")
+      << 5 << 3.0L << 120.0L
+      << std::vector<Extended>{111, 102, 93, 84, 75, 66, 57, 48, 39, 30, 21, 7, 7.0L / 3};
+  QTest::newRow("cycle with half steps")
+      << 0 << 0.5L << 4.0L << std::vector<Extended>{8, 6.5L, 5, 3.5L, 7, 5.5L, 4, 8};
+  QTest::newRow("below nine steps with unit step") << 1 << 1.0L << 8.0L << std::vector<Extended>{8};
+}
+
+void ViewControlsTest::zoomOut() {
+  QFETCH(int, position);
+  QFETCH(Extended, zoomStep);
+  QFETCH(Extended, start);
+  QFETCH(std::vector<Extended>, scales);
   FormHarness h;
   app::TMainForm& form = TaonImage(h);
-  QCOMPARE(form.state().ZoomStep, 3.0L);
-  const Extended expected[] = {111, 102, 93, 84, 75, 66, 57, 48, 39, 30, 21, 7, 7.0L / 3};
-  for (Extended e : expected) {
+  QCOMPARE(form.view().ViewScale, 120.0L);  // as start-up leaves it
+  Control<QSlider>(form, "TrackBar")->setValue(position);
+  QCOMPARE(form.state().ZoomStep, zoomStep);
+  form.view().ViewScale = start;
+  for (Extended e : scales) {
     Click(form, "DaoBack");
     QCOMPARE(form.view().ViewScale, e);
   }
-}
-
-void ViewControlsTest::zoomOutCycleWithHalfSteps() {
-  FormHarness h;
-  app::TMainForm& form = TaonImage(h);
-  Control<QSlider>(form, "TrackBar")->setValue(0);
-  QCOMPARE(form.state().ZoomStep, 0.5L);
-  form.view().ViewScale = 4;
-  const Extended expected[] = {8, 6.5L, 5, 3.5L, 7, 5.5L, 4, 8};
-  for (Extended e : expected) {
-    Click(form, "DaoBack");
-    QCOMPARE(form.view().ViewScale, e);
-  }
-}
-
-void ViewControlsTest::zoomOutBelowNineStepsWithUnitStep() {
-  FormHarness h;
-  app::TMainForm& form = TaonImage(h);
-  Control<QSlider>(form, "TrackBar")->setValue(1);
-  form.view().ViewScale = 8;
-  Click(form, "DaoBack");
-  QCOMPARE(form.view().ViewScale, 8.0L);
 }
 
 void ViewControlsTest::zoomIn() {

@@ -11,19 +11,19 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <cerrno>
-#include <functional>
 
 #include "app/edit_dialog.h"
 #include "app/panel_controls.h"
 #include "core/atomic_file.h"
 #include "core/comment_file.h"
+#include "support/editor_test_model.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
+using kelvora::app::testing::WhenEditorOpens;
 
 namespace {
 
@@ -59,16 +59,6 @@ class SeamFault {
 
 QStringList Listing(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-// Runs `interact` inside the editor's modal loop once it shows the model.
-void WhenEditorOpens(app::TMainForm& form, std::function<void(app::TEditDlg&)> interact) {
-  const int paints = form.editor()->FormPaintCount();
-  QTimer::singleShot(0, &form, [&form, paints, interact] {
-    app::TEditDlg& editor = *form.editor();
-    if (!QTest::qWaitFor([&] { return editor.FormPaintCount() > paints; })) qWarning("editor never painted");
-    interact(editor);
-  });
 }
 
 }  // namespace

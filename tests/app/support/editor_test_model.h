@@ -1,15 +1,23 @@
 #pragma once
-// The model the editor's tests open the dialog on, and short ways to reach
-// the dialog's controls by their names.
+// The model the editor's tests open the dialog on, short ways to reach the
+// dialog's controls by their names, and a way into the editor that the main
+// window opens modally.
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
+#include "app/main_window.h"
 #include "common/model_fixtures.h"
 #include "core/model.h"
+#include "scripted_dialogs.h"
 
 namespace kelvora::app::testing {
 
@@ -37,6 +45,45 @@ inline QLineEdit* BoxOf(TEditDlg& dlg, const QString& name) {
   auto* box = dlg.findChild<QLineEdit*>(name);
   if (box == nullptr) qFatal("no box %s", qPrintable(name));
   return box;
+}
+
+// The editor on its own over EditorTestModel(), with scripted dialogs; test
+// classes derive from it next to QObject.
+class EditorFixture {
+ protected:
+  // A fresh model, fresh dialogs and a dialog over them.
+  void MakeEditor(const std::string& startFilePath) {
+    model_ = EditorTestModel();
+    dialogs_ = kelvora::testing::ScriptedDialogs();
+    dlg_ = std::make_unique<TEditDlg>(model_, dialogs_, startFilePath);
+  }
+  // Shows the dialog and waits for the window system's repaint.
+  void Open() {
+    const int paints = dlg_->FormPaintCount();
+    dlg_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    QTRY_VERIFY(dlg_->FormPaintCount() > paints);
+  }
+  QLineEdit* Box(const QString& name) { return BoxOf(*dlg_, name); }
+  QPushButton* Button(const QString& name) { return dlg_->findChild<QPushButton*>(name); }
+  void Press(const QString& name) { Button(name)->click(); }
+
+  Model model_;
+  kelvora::testing::ScriptedDialogs dialogs_;
+  std::unique_ptr<TEditDlg> dlg_;
+};
+
+// Runs `interact` inside the editor's modal loop once the main window's
+// editor has been loaded from the model.
+inline void WhenEditorOpens(TMainForm& form, std::function<void(TEditDlg&)> interact) {
+  const int paints = form.editor()->FormPaintCount();
+  QTimer::singleShot(0, &form, [&form, paints, interact] {
+    TEditDlg& editor = *form.editor();
+    if (!QTest::qWaitFor([&] { return editor.FormPaintCount() > paints; })) {
+      qWarning("editor never painted");
+    }
+    interact(editor);
+  });
 }
 
 // A number as the user types it in this locale.
