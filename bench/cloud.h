@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::bench {
 

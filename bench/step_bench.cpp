@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "core/model.h"
-#include "core/model_step.h"
+#include "kelvora/model.h"
+#include "kelvora/model_step.h"
 #include "cloud.h"
 
 namespace {

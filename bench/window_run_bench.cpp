@@ -13,7 +13,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "cloud.h"
-#include "core/model_step.h"
+#include "kelvora/model_step.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/config_file.h"
-#include "core/config_record.h"
-#include "core/errors.h"
-#include "core/model_step.h"
-#include "core/number_text.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
+#include "kelvora/model_step.h"
+#include "kelvora/number_text.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::fuzz {
 

@@ -4,7 +4,7 @@
 #include "cli/config_csv.h"
 #include "cli/config_fields.h"
 #include "cli/config_json.h"
-#include "core/config_record.h"
+#include "kelvora/config_record.h"
 #include "fuzz_support.h"
 
 namespace kelvora::fuzz {

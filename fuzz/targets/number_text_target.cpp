@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/errors.h"
-#include "core/number_text.h"
+#include "kelvora/errors.h"
+#include "kelvora/number_text.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 

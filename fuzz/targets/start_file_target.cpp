@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/start_file.h"
+#include "kelvora/start_file.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 

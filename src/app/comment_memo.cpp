@@ -6,7 +6,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/panel_controls.h"
-#include "core/comment_file.h"
+#include "kelvora/comment_file.h"
 
 namespace kelvora::app {
 

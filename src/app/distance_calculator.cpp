@@ -8,8 +8,8 @@
 #include "app/edit_table.h"
 #include "app/locale_text.h"
 #include "app/placed_widgets.h"
-#include "core/errors.h"
-#include "core/fpu_guard.h"
+#include "kelvora/errors.h"
+#include "kelvora/fpu_guard.h"
 
 namespace kelvora::app {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 class QLabel;
 class QLineEdit;

@@ -14,7 +14,7 @@
 #include "app/numeric_key_filter.h"
 #include "app/edit_table.h"
 #include "app/locale_text.h"
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora::app {
 

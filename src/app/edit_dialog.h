@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 class QCheckBox;
 class QLabel;

@@ -17,7 +17,7 @@
 #include "app/numeric_key_filter.h"
 #include "app/placed_widgets.h"
 #include "app/scene_canvas.h"
-#include "core/scene.h"
+#include "kelvora/scene.h"
 
 namespace kelvora::app {
 

@@ -7,9 +7,9 @@
 #include "app/dialogs.h"
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "core/config_file.h"
-#include "core/errors.h"
-#include "core/start_file.h"
+#include "kelvora/config_file.h"
+#include "kelvora/errors.h"
+#include "kelvora/start_file.h"
 
 namespace kelvora::app {
 

@@ -5,7 +5,7 @@
 
 #include "app/listed_coordinates.h"
 #include "app/locale_text.h"
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora::app {
 

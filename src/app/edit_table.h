@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTableWidget>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::app {
 

@@ -10,11 +10,11 @@
 #include "app/edit_dialog.h"
 #include "app/main_window.h"
 #include "app/panel_controls.h"
-#include "core/config_file.h"
-#include "core/config_record.h"
-#include "core/errors.h"
-#include "core/figures.h"
-#include "core/start_file.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
+#include "kelvora/figures.h"
+#include "kelvora/start_file.h"
 
 namespace kelvora::app {
 

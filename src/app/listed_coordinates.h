@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::app {
 

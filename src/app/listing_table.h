@@ -3,7 +3,7 @@
 
 #include <QTableWidget>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::app {
 

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::app {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 namespace kelvora::app {
 

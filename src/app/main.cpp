@@ -4,7 +4,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "core/start_file.h"
+#include "kelvora/start_file.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -19,7 +19,7 @@
 #include "app/fonts.h"
 #include "app/panel_controls.h"
 #include "app/program_icon.h"
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora::app {
 

@@ -11,9 +11,9 @@
 
 #include "app/main_state.h"
 #include "app/scene_canvas.h"
-#include "core/model.h"
-#include "core/scene.h"
-#include "core/view.h"
+#include "kelvora/model.h"
+#include "kelvora/scene.h"
+#include "kelvora/view.h"
 
 class QAction;
 class QCheckBox;

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::app {
 

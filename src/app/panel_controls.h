@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "core/canvas.h"
+#include "kelvora/canvas.h"
 
 namespace kelvora::app {
 

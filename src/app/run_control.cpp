@@ -13,9 +13,9 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/panel_controls.h"
-#include "core/config_file.h"
-#include "core/model_step.h"
-#include "core/start_file.h"
+#include "kelvora/config_file.h"
+#include "kelvora/model_step.h"
+#include "kelvora/start_file.h"
 
 namespace kelvora::app {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/segment_clip.h"
+#include "kelvora/segment_clip.h"
 
 namespace kelvora::app {
 

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "core/canvas.h"
+#include "kelvora/canvas.h"
 
 namespace kelvora::app {
 

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
-#include "core/config_file.h"
-#include "core/config_record.h"
-#include "core/figures.h"
-#include "core/start_file.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/figures.h"
+#include "kelvora/start_file.h"
 
 namespace kelvora::app {
 

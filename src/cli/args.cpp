@@ -1,7 +1,7 @@
 #include "cli/args.h"
 
 #include "cli/cli_errors.h"
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora::cli {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 namespace kelvora::cli {
 

@@ -5,11 +5,11 @@
 
 #include "cli/cli_errors.h"
 #include "cli/config_fields.h"
-#include "core/atomic_file.h"
-#include "core/config_file.h"
-#include "core/config_record.h"
-#include "core/input_file.h"
-#include "core/io_code.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/input_file.h"
+#include "kelvora/io_code.h"
 
 namespace kelvora::cli {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::cli {
 

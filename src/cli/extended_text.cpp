@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "core/errors.h"
-#include "core/number_text.h"
+#include "kelvora/errors.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::cli {
 

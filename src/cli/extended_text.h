@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 namespace kelvora::cli {
 

@@ -12,8 +12,8 @@
 #include "cli/progress_line.h"
 #include "cli/trajectory_file.h"
 #include "cli/xyz_frame.h"
-#include "core/model_step.h"
-#include "core/number_text.h"
+#include "kelvora/model_step.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::cli {
 

@@ -7,7 +7,7 @@
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
 #include "cli/text_table.h"
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::cli {
 

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
-#include "core/figures.h"
+#include "kelvora/figures.h"
 
 namespace kelvora::cli {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/io_code.h"
+#include "kelvora/io_code.h"
 
 namespace kelvora::cli {
 

@@ -1,4 +1,4 @@
-#include "core/atomic_file.h"
+#include "kelvora/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <random>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora {
 

@@ -1,8 +1,8 @@
-#include "core/comment_file.h"
+#include "kelvora/comment_file.h"
 
-#include "core/atomic_file.h"
-#include "core/errors.h"
-#include "core/input_file.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/errors.h"
+#include "kelvora/input_file.h"
 
 namespace kelvora {
 

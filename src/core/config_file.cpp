@@ -1,11 +1,11 @@
-#include "core/config_file.h"
+#include "kelvora/config_file.h"
 
 #include <string_view>
 
-#include "core/atomic_file.h"
-#include "core/config_record.h"
-#include "core/errors.h"
-#include "core/input_file.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
+#include "kelvora/input_file.h"
 
 namespace kelvora {
 

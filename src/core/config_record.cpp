@@ -1,4 +1,4 @@
-#include "core/config_record.h"
+#include "kelvora/config_record.h"
 
 #include <algorithm>
 #include <cstring>

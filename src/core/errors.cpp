@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora {
 

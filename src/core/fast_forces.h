@@ -13,8 +13,8 @@
 #include <array>
 #include <vector>
 
-#include "core/extended.h"
-#include "core/model.h"
+#include "kelvora/extended.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

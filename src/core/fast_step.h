@@ -5,7 +5,7 @@
 // leaves the model untouched and says so, and the caller takes the literal
 // step instead, which then raises exactly the literal error.
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "core/figures.h"
+#include "kelvora/figures.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // value computed in the order written, faults reported as they arise. This is
 // the reference that any faster evaluation must reproduce bit for bit.
 
-#include "core/extended.h"
-#include "core/model.h"
+#include "kelvora/extended.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "core/fpu_guard.h"
+#include "kelvora/fpu_guard.h"
 
 #include <cfenv>
 

@@ -2,7 +2,7 @@
 // The five fixed velocity rules for taons 1, 2 and 81, applied after the
 // copy pass of a step while "FV" is ticked. They touch only the Next state.
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "core/input_file.h"
+#include "kelvora/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "core/io_code.h"
+#include "kelvora/io_code.h"
 
 namespace kelvora {
 

@@ -1,8 +1,8 @@
-#include "core/io_code.h"
+#include "kelvora/io_code.h"
 
 #include <cerrno>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora {
 

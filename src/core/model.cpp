@@ -1,4 +1,4 @@
-#include "core/model.h"
+#include "kelvora/model.h"
 
 #include <cstring>
 

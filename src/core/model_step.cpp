@@ -1,4 +1,4 @@
-#include "core/model_step.h"
+#include "kelvora/model_step.h"
 
 #include "core/fast_step.h"
 #include "core/fv_rules.h"

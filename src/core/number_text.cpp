@@ -1,4 +1,4 @@
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora {
 

@@ -1,10 +1,10 @@
-#include "core/scene.h"
+#include "kelvora/scene.h"
 
 #include <cmath>
 #include <string>
 
-#include "core/figures.h"
-#include "core/segment_clip.h"
+#include "kelvora/figures.h"
+#include "kelvora/segment_clip.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "core/segment_clip.h"
+#include "kelvora/segment_clip.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "core/start_file.h"
+#include "kelvora/start_file.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/atomic_file.h"
-#include "core/input_file.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/input_file.h"
 
 namespace kelvora {
 

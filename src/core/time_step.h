@@ -2,8 +2,8 @@
 // One time step of the motion: a semi-implicit Euler step of every present
 // taon into the Next arrays, then the copy pass that publishes it.
 
-#include "core/extended.h"
-#include "core/model.h"
+#include "kelvora/extended.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

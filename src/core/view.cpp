@@ -1,4 +1,4 @@
-#include "core/view.h"
+#include "kelvora/view.h"
 
 #include <cmath>
 #include <limits>

@@ -19,9 +19,9 @@
 
 #include "app/listing_table.h"
 #include "app/locale_text.h"
-#include "core/config_record.h"
-#include "core/errors.h"
-#include "core/model_step.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
+#include "kelvora/model_step.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

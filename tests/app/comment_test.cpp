@@ -17,7 +17,7 @@ const QString Question = QStringLiteral("The text was changed. Save now?");
 
 // A window with ring.kvl opened, its comment loaded and the memo in view.
 struct CommentedWindow {
-  explicit CommentedWindow(FormHarness& h) : h(h) {
+  explicit CommentedWindow(FormHarness& harness) : h(harness) {
     const std::string path = h.PathOf("ring.kvl");
     WriteConfiguration(SampleModel(), path);
     FormHarness::WriteBytes(h.PathOf("ring.txt"), "old text\r\n");

@@ -13,8 +13,8 @@
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "core/config_file.h"
-#include "core/errors.h"
+#include "kelvora/config_file.h"
+#include "kelvora/errors.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;

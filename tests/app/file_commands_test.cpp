@@ -12,8 +12,8 @@
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "core/config_file.h"
-#include "core/config_record.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

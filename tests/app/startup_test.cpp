@@ -9,7 +9,7 @@
 
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
-#include "core/view.h"
+#include "kelvora/view.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

@@ -16,8 +16,8 @@
 
 #include "app/edit_dialog.h"
 #include "app/panel_controls.h"
-#include "core/atomic_file.h"
-#include "core/comment_file.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/comment_file.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
 

@@ -182,7 +182,7 @@ TEST_P(BadInput, IsReportedAndLeavesTheOutputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, BadImportCreatesNoOutput) {
   Put(PathOf("in.csv"), "name,value,hex\ndt,1,\n");

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "cli/config_fields.h"
-#include "core/config_file.h"
-#include "core/config_record.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
 #include "common/model_fixtures.h"
-#include "core/figures.h"
-#include "core/model.h"
+#include "kelvora/figures.h"
+#include "kelvora/model.h"
 
 namespace kelvora::cli::testing {
 

@@ -12,7 +12,7 @@ TEST_P(CorpusReplayTest, EveryKeptInputPasses) { ReplayCorpus(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(CliImport, CorpusReplayTest,
                          ::testing::Values(CorpusCase{"csv_import", FuzzCsvImport},
                                            CorpusCase{"json_import", FuzzJsonImport}),
-                         [](const auto& info) { return std::string(info.param.target); });
+                         [](const auto& p) { return std::string(p.param.target); });
 
 }  // namespace
 }  // namespace kelvora::fuzz

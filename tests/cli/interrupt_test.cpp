@@ -52,8 +52,8 @@ TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::string(p.param == SIGINT ? "Interrupt" : "Terminate");
                          });
 
 }  // namespace

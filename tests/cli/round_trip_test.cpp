@@ -8,7 +8,7 @@
 #include "cli/config_json.h"
 #include "cli/extended_text.h"
 #include "cli_harness.h"
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora::cli::testing {
 namespace {
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
                                            TripCase{"CloudJson", Cloud, "json"},
                                            TripCase{"SpecialCsv", SpecialValues, "csv"},
                                            TripCase{"SpecialJson", SpecialValues, "JSON"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, ExportMayOverwriteAndImportMayReplaceItsSource) {
   Save(EasySquare(), "a.kvl");

@@ -8,10 +8,10 @@
 
 #include "cli/extended_text.h"
 #include "cli_harness.h"
-#include "core/config_file.h"
-#include "core/config_record.h"
-#include "core/errors.h"
-#include "core/model_step.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
+#include "kelvora/model_step.h"
 
 namespace kelvora::cli::testing {
 namespace {
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         AgreeCase{"CloudCoolNoFvOneThread", true, 60, {"--cool", "--no-fv", "--threads", "1"},
                   Opts(true, false, 1), nullptr},
         AgreeCase{"CloudTwoThreads", true, 60, {"--threads=2"}, Opts(false, true, 2), nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, OutMayNameInAndKeepsTheUnusedBytes) {
   Model m = EasySquare();

@@ -1,7 +1,7 @@
 // kelvora-cli square and show.
 
 #include "cli_harness.h"
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::cli::testing {
 namespace {

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "'in.xml' does not end in .csv or .json", "import"},
         UsageCase{"ImportMissingOut", S{"import", "in.csv"}, "missing OUT.kvl", "import"},
         UsageCase{"SquareMissingOut", S{"square"}, "missing OUT.kvl", "square"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class Help : public CliTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "kelvora-cli: none.csv: File not found.\n", {}},
         FileCase{"SquareIntoMissingFolder", S{"square", "none/sq.kvl"},
                  "kelvora-cli: none/sq.kvl: File not found.\n", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace kelvora::cli::testing

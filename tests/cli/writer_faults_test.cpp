@@ -21,7 +21,7 @@
 #include "cli/config_json.h"
 #include "cli/trajectory_file.h"
 #include "cli_harness.h"
-#include "core/atomic_file.h"
+#include "kelvora/atomic_file.h"
 
 namespace kelvora::cli::testing {
 namespace {
@@ -155,9 +155,9 @@ TEST_P(OutputFaultTest, StatusOneWithTheTextAndTheEarlierFileKept) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputFaultTest,
                          ::testing::Combine(::testing::ValuesIn(Outputs), ::testing::ValuesIn(Faults)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) + "_" +
+                                  std::get<1>(p.param).name;
                          });
 
 // The steps the file system seam can fail, for the two writers the commands
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"SyncDeviceError", WriteStage::Sync, EIO, "I/O error 1117"},
                       SeamCase{"CloseQuota", WriteStage::Close, EDQUOT, "Disk full"},
                       SeamCase{"RenameRefused", WriteStage::Rename, EACCES, "File access denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The trajectory file does its own writing; a size limit makes its frames
 // fail as on a full disk, in the program's own process.

@@ -1,7 +1,7 @@
 #pragma once
 // Small model builders shared by the core tests.
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::testing {
 

@@ -1,4 +1,4 @@
-#include "core/atomic_file.h"
+#include "kelvora/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 #include "io_code_of.h"
 #include "temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core/comment_file.h"
+#include "kelvora/comment_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 #include "temp_folder.h"
 
 namespace kelvora {

@@ -1,4 +1,4 @@
-#include "core/config_file.h"
+#include "kelvora/config_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <limits>
 #include <string>
 
-#include "core/atomic_file.h"
-#include "core/config_record.h"
-#include "core/errors.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
 #include "distinct_model.h"
 #include "io_code_of.h"
 #include "temp_folder.h"

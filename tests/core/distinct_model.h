@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora::testing {
 

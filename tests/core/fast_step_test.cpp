@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 #include "core/fv_rules.h"
-#include "core/model_step.h"
+#include "kelvora/model_step.h"
 #include "core/time_step.h"
 #include "common/model_fixtures.h"
 
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"Plain", 14, {3, 4, 3}, false, false, 200},
                       RunCase{"FullCloud", 15, {50, 30, 20}, true, false, 2},
                       RunCase{"FullCloudWithGaps", 16, {47, 28, 19}, false, true, 1}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RunCase>& p) { return p.param.name; });
 
 // The window and the command-line tool go through RunModelStep, which must
 // take the same steps whatever its options say about threads.
@@ -308,9 +308,9 @@ TEST_P(FastStepFault, EndsLikeTheReference) {
 INSTANTIATE_TEST_SUITE_P(
     SpecialCases, FastStepFault,
     ::testing::Combine(::testing::ValuesIn(FaultCases), ::testing::Values(1, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<FaultCase, int>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             std::to_string(std::get<1>(info.param)) + "Threads";
+    [](const ::testing::TestParamInfo<std::tuple<FaultCase, int>>& p) {
+      return std::string(std::get<0>(p.param).name) + "_" +
+             std::to_string(std::get<1>(p.param)) + "Threads";
     });
 
 }  // namespace

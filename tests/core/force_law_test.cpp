@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/errors.h"
-#include "core/fpu_guard.h"
+#include "kelvora/errors.h"
+#include "kelvora/fpu_guard.h"
 #include "common/model_fixtures.h"
 
 namespace kelvora {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid floating point operation"},
         FaultCase{"InverseSquareOfATinyDistance", [](Model& m) { m.PosX[2] = 1e-2470L; },
                   "Floating point overflow"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace kelvora

@@ -13,7 +13,7 @@ INSTANTIATE_TEST_SUITE_P(CoreReaders, CorpusReplayTest,
                          ::testing::Values(CorpusCase{"config_reader", FuzzConfigReader},
                                            CorpusCase{"number_text", FuzzNumberText},
                                            CorpusCase{"start_file", FuzzStartFile}),
-                         [](const auto& info) { return std::string(info.param.target); });
+                         [](const auto& p) { return std::string(p.param.target); });
 
 }  // namespace
 }  // namespace kelvora::fuzz

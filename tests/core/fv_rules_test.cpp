@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 #include "common/model_fixtures.h"
 
 namespace kelvora {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         FvCase{"CrossingOtherWayRound", {-1, 1, 0, 0, 6, 7}, {0, 0, 0, 0, 6, 7}, 77},
         FvCase{"BoostOnly", {0, 0, 1, 1, 1, -2}, {0, 0, 1, 1, 1.2L * 1, 1.2L * -2}, 77},
         FvCase{"BoostNeedsBothSlow", {0, 0, 1, 1, 1, -5}, {0, 0, 1, 1, 1, -5}, 77}),
-    [](const ::testing::TestParamInfo<FvCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FvCase>& p) { return std::string(p.param.name); });
 
 TEST(FvRulesFaults, ZeroDenominatorOfTheWallRatio) {
   const struct {

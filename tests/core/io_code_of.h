@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora::testing {
 

@@ -1,4 +1,4 @@
-#include "core/number_text.h"
+#include "kelvora/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 
 namespace kelvora {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/canvas.h"
+#include "kelvora/canvas.h"
 
 namespace kelvora::testing {
 

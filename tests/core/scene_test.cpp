@@ -1,11 +1,11 @@
-#include "core/scene.h"
+#include "kelvora/scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/figures.h"
+#include "kelvora/figures.h"
 #include "common/model_fixtures.h"
 #include "recording_canvas.h"
 

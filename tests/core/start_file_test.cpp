@@ -1,4 +1,4 @@
-#include "core/start_file.h"
+#include "kelvora/start_file.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 #include "temp_folder.h"
 
 namespace kelvora {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/errors.h"
+#include "kelvora/errors.h"
 #include "core/force_law.h"
 #include "common/model_fixtures.h"
 

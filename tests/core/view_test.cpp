@@ -1,4 +1,4 @@
-#include "core/view.h"
+#include "kelvora/view.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Landing{"PsiQuarterTurnMovesZRight", 0, HalfPi, 0, 0, 0, 1, 60, 0},
                       Landing{"PhiQuarterTurnMovesDepthLeft", 0, 0, HalfPi, 0, 1, 0, -60, 0},
                       Landing{"PhiQuarterTurnCentresX", 0, 0, HalfPi, 1, 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<Landing>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Landing>& p) { return std::string(p.param.name); });
 
 TEST(Projection, ScaleAndOffsets) {
   ViewState v = DefaultView();

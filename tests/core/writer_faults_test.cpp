@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/comment_file.h"
-#include "core/config_file.h"
-#include "core/errors.h"
-#include "core/start_file.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/comment_file.h"
+#include "kelvora/config_file.h"
+#include "kelvora/errors.h"
+#include "kelvora/start_file.h"
 #include "distinct_model.h"
 #include "temp_folder.h"
 
@@ -208,8 +208,8 @@ TEST_P(FullDiskTest, TheEarlierFileSurvivesAndNoTemporaryIsLeft) {
   EXPECT_EQ(Listing(disk_), before);
 }
 
-auto WriterName = [](const ::testing::TestParamInfo<Writer>& info) {
-  return std::string(info.param.name);
+auto WriterName = [](const ::testing::TestParamInfo<Writer>& p) {
+  return std::string(p.param.name);
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriterFaultTest, ::testing::ValuesIn(Writers), WriterName);

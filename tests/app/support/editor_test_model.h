@@ -16,7 +16,7 @@
 #include "app/locale_text.h"
 #include "app/main_window.h"
 #include "common/model_fixtures.h"
-#include "core/model.h"
+#include "kelvora/model.h"
 #include "scripted_dialogs.h"
 
 namespace kelvora::app::testing {

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "core/config_file.h"
-#include "core/figures.h"
+#include "kelvora/config_file.h"
+#include "kelvora/figures.h"
 
 namespace kelvora::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "core/model.h"
+#include "kelvora/model.h"
 #include "scripted_dialogs.h"
 
 namespace kelvora::testing {

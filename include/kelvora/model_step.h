@@ -2,7 +2,7 @@
 // The model part of one run-loop step, shared by the window and the
 // command-line tool so that both advance a model identically.
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

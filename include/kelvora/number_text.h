@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 namespace kelvora {
 

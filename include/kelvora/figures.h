@@ -2,8 +2,8 @@
 // The built-in figures: the tetra-spiral (a picture in the scene arrays) and
 // the easy square (a four-taon starting configuration).
 
-#include "core/extended.h"
-#include "core/model.h"
+#include "kelvora/extended.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Drawing of the two images: the taon cloud and the tetra-spiral wire-frame.
 
-#include "core/canvas.h"
-#include "core/model.h"
-#include "core/view.h"
+#include "kelvora/canvas.h"
+#include "kelvora/model.h"
+#include "kelvora/view.h"
 
 namespace kelvora {
 

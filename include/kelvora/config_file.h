@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/model.h"
+#include "kelvora/model.h"
 
 namespace kelvora {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 namespace kelvora {
 

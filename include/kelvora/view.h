@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/extended.h"
+#include "kelvora/extended.h"
 
 namespace kelvora {
 

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "core/errors.h"
-#include "core/extended.h"
+#include "kelvora/errors.h"
+#include "kelvora/extended.h"
 
 namespace kelvora::fpu {
 

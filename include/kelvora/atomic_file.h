@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io_code.h"
+#include "kelvora/io_code.h"
 
 namespace kelvora {
 
