@@ -9,7 +9,7 @@
 #include "app/locale_text.h"
 #include "app/placed_widgets.h"
 #include "kelvora/errors.h"
-#include "kelvora/fpu_guard.h"
+#include "kelvora/distance.h"
 
 namespace kelvora::app {
 
@@ -30,15 +30,6 @@ QLineEdit* ZeroBox(const QString& name, QWidget* parent, const QRect& where) {
 }
 
 }  // namespace
-
-Extended Distance(const std::array<Extended, 3>& a, const std::array<Extended, 3>& b) {
-  fpu::ClearFaults();
-  const Extended dx = fpu::Sub(b[0], a[0]);
-  const Extended dy = fpu::Sub(b[1], a[1]);
-  const Extended dz = fpu::Sub(b[2], a[2]);
-  const Extended sum = fpu::Add(fpu::Add(fpu::Mul(dx, dx), fpu::Mul(dy, dy)), fpu::Mul(dz, dz));
-  return fpu::Sqrt(sum);
-}
 
 DistanceCalculator::DistanceCalculator(int k, int left, int top, const EditorTable& table,
                                        Dialogs& dialogs, QWidget* parent)

@@ -21,10 +21,6 @@ namespace kelvora::app {
 class Dialogs;
 class EditorTable;
 
-// sqrt((x2 - x1)^2 + (y2 - y1)^2 + (z2 - z1)^2), the squares added in the
-// order x, y, z. Throws ArithmeticError on an arithmetic fault.
-Extended Distance(const std::array<Extended, 3>& a, const std::array<Extended, 3>& b);
-
 class DistanceCalculator : public QObject {
   Q_OBJECT
 

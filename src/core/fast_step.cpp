@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/fast_forces.h"
-#include "kelvora/fpu_guard.h"
+#include "core/fpu_guard.h"
 #include "core/time_step.h"
 #include "core/worker_pool.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "kelvora/fpu_guard.h"
+#include "core/fpu_guard.h"
 
 namespace kelvora {
 

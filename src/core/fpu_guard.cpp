@@ -1,4 +1,4 @@
-#include "kelvora/fpu_guard.h"
+#include "core/fpu_guard.h"
 
 #include <cfenv>
 

@@ -1,6 +1,6 @@
 #include "core/fv_rules.h"
 
-#include "kelvora/fpu_guard.h"
+#include "core/fpu_guard.h"
 
 namespace kelvora {
 

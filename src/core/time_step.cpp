@@ -1,7 +1,7 @@
 #include "core/time_step.h"
 
 #include "core/force_law.h"
-#include "kelvora/fpu_guard.h"
+#include "core/fpu_guard.h"
 
 namespace kelvora {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/distance_calculator.h"
+#include "kelvora/distance.h"
 #include "app/edit_dialog.h"
 #include "app/locale_text.h"
 #include "support/editor_test_model.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kelvora/errors.h"
-#include "kelvora/fpu_guard.h"
+#include "core/fpu_guard.h"
 #include "common/model_fixtures.h"
 
 namespace kelvora {
