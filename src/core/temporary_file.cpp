@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/write_target.h"
 #include "kelvora/file_path.h"
@@ -48,10 +48,12 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + RandomLength || name.compare(0, prefix.size(), prefix) != 0) {
     return false;
   }
-  for (std::size_t k = prefix.size(); k < name.size(); ++k) {
-    if (std::isalnum(static_cast<unsigned char>(name[k])) == 0) return false;
-  }
-  return true;
+  // mkostemp's letters and digits, whatever the locale says is a letter.
+  const auto isRandomCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     isRandomCharacter);
 }
 
 // Removes `path` if it is a regular file no writer holds locked. The lock

@@ -1,5 +1,6 @@
 // Ctrl+C or SIGTERM during a long run: the tool stops between two steps,
-// writes nothing and leaves no temporary file behind.
+// writes nothing and leaves no temporary file behind. A run killed outright
+// leaves its temporary trajectory, which the next save of it removes.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,7 @@
 namespace kelvora::cli::testing {
 namespace {
 
-class RunInterrupt : public CliTest, public ::testing::WithParamInterface<int> {
+class LongRunTest : public CliTest {
  protected:
   // Starts a run far too long to finish, with a trajectory, in the folder.
   pid_t StartLongRun() {
@@ -38,6 +39,8 @@ class RunInterrupt : public CliTest, public ::testing::WithParamInterface<int> {
   }
 };
 
+class RunInterrupt : public LongRunTest, public ::testing::WithParamInterface<int> {};
+
 TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
   const pid_t pid = StartLongRun();
   ASSERT_GT(pid, 0);
@@ -55,6 +58,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTER
                          [](const ::testing::TestParamInfo<int>& p) {
                            return std::string(p.param == SIGINT ? "Interrupt" : "Terminate");
                          });
+
+TEST_F(LongRunTest, AKilledRunsTemporaryGoesWithTheNextSaveOfItsTrajectory) {
+  const pid_t pid = StartLongRun();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(RunIsUnderWay());
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  const std::vector<std::string> left = Entries();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_TRUE(left[0].starts_with(".run.xyz.kelvora-")) << left[0];
+
+  const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "1", "--trajectory", "run.xyz"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"in.kvl", "out.kvl", "run.xyz"}));
+}
 
 }  // namespace
 }  // namespace kelvora::cli::testing
