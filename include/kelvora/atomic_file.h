@@ -13,7 +13,7 @@
 //   write-protected, is refused with code 5 ("File access denied") and left
 //   untouched. Write-protected means: not writable for this process, and for
 //   root (whom permissions do not stop) a file with no write bit at all;
-// - on any failure the old file stays as it was and the temporary file is
+// - on any failure the earlier file stays as it was and the temporary file is
 //   removed; a temporary file that an earlier, killed writer left beside the
 //   target is removed by the next successful save of that target.
 

@@ -51,7 +51,8 @@ constexpr std::array<CommandHelp, 5> Commands{{
      "state the fault leaves (a fault in the time step: step K-1; in the FV rules:\n"
      "step K) and the trajectory up to step K-1, and exits with status 3.\n"
      "Ctrl+C (or SIGTERM) stops between two steps and exits with status 130 without\n"
-     "writing OUT or the trajectory, and without leaving temporary files.\n",
+     "writing OUT or the trajectory, and without leaving temporary files.\n"
+     "The trajectory may not be OUT or IN, under any name or link (status 2).\n",
      false},
     {"show", "kelvora-cli show IN.kvl [--velocities]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"

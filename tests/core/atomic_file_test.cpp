@@ -210,7 +210,7 @@ TEST_P(WriterShapeTest, AWriteProtectedFileIsRefusedAndLeftAlone) {
   }
 }
 
-TEST_P(WriterShapeTest, AFileTheUserMayNotWriteIsRefusedAndOneHeMayWriteIsReplaced) {
+TEST_P(WriterShapeTest, AnUnprivilegedUserReplacesOnlyFilesItMayWrite) {
   if (!testing::CanActAsNobody()) {
     GTEST_SKIP() << "needs root to act as another user on a file it does not own";
   }
