@@ -2,6 +2,20 @@
 // Writing a whole file so that it is either replaced completely or left as
 // it was: the bytes go to a temporary file beside it, which is renamed over
 // the target only after it has been written and synced.
+//
+// Every writer of the program and the tool goes through here, so that all
+// of them treat links, permissions and failures alike:
+// - a symbolic link is followed and the file it points to is replaced (the
+//   link stays); a dangling link creates the file it names;
+// - an existing file keeps its permission bits; a new one gets the usual
+//   creation mode (0666 less the umask);
+// - a target that is a directory or any other non-regular file, or that is
+//   write-protected, is refused with code 5 ("File access denied") and left
+//   untouched. Write-protected means: not writable for this process, and for
+//   root (whom permissions do not stop) a file with no write bit at all;
+// - on any failure the old file stays as it was and the temporary file is
+//   removed; a temporary file that an earlier, killed writer left beside the
+//   target is removed by the next successful save of that target.
 
 #include <string>
 #include <string_view>
@@ -10,16 +24,52 @@
 
 namespace kelvora {
 
-// Replaces the file at `path` with `bytes`. A symbolic link is followed and
-// the file it points to is replaced; an existing file keeps its permission
-// bits. Throws IoError (with the code of IoCodeFromErrno) and leaves any old
-// file unchanged and no temporary file behind when a step fails. A target
-// that is a directory or any other non-regular file is refused with code 5
-// ("File access denied").
+// A file being written: bytes are appended to a temporary file beside the
+// target, and Commit puts it in place. Errors throw IoError with the code of
+// IoCodeFromErrno.
+class AtomicFile {
+ public:
+  // Checks the target and creates the temporary file.
+  explicit AtomicFile(const std::string& path);
+  // Removes the temporary file unless Commit has put it in place.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Writes `bytes` at the end of the temporary file, all of them or an
+  // error.
+  void Append(std::string_view bytes);
+
+  // Syncs and closes the temporary file, renames it over the target and
+  // removes stale temporaries of the same target. After a failed Commit the
+  // object only cleans up.
+  void Commit();
+
+  // The file that Commit replaces: the path with its links followed.
+  const std::string& Target() const { return target_; }
+
+ private:
+  void SyncAndClose();
+  void RenameOntoTarget();
+
+  std::string target_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+// Replaces the file at `path` with `bytes` through an AtomicFile.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// Test seam: the steps of WriteFileAtomically at which a test can make it
-// fail, since running as root defeats permission-based faults.
+// Makes a write beyond the file size limit (RLIMIT_FSIZE) fail with EFBIG,
+// which the writer reports as "Disk full" and cleans up after, instead of
+// the process being killed by SIGXFSZ with its temporary files left behind.
+// Each program's main calls it once.
+void IgnoreFileSizeSignal();
+
+// Test seam: the steps of the writer at which a test can make it fail,
+// since running as root defeats permission-based faults. Write is every
+// Append (WriteFileAtomically appends once, even for no bytes).
 enum class WriteStage { CreateTemp, Write, Sync, Close, Rename };
 
 // Called before each stage; a non-zero result is the errno that stage then

@@ -25,7 +25,7 @@ struct ConfigReadResult {
 ConfigReadResult ReadConfigRecord(Model& m, const std::string& path);
 
 // Packs the model into m.ConfigRecord and replaces the file at `path` with
-// it. Throws IoError; a failed write leaves the old file as it was.
+// it. Throws IoError; a failed write leaves the earlier file as it was.
 void WriteConfigRecord(Model& m, const std::string& path);
 
 }  // namespace kelvora

@@ -13,9 +13,9 @@ std::optional<std::string> ParsedArgs::Value(const std::string& name) const {
 
 namespace {
 
-const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.name == name) return &spec;
+const OptionInfo* FindOption(const std::vector<OptionInfo>& known, const std::string& name) {
+  for (const OptionInfo& option : known) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -23,7 +23,7 @@ const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::stri
 }  // namespace
 
 ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>& args,
-                     const std::vector<OptionSpec>& specs) {
+                     const std::vector<OptionInfo>& known) {
   ParsedArgs parsed;
   bool optionsEnded = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -37,11 +37,11 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
     if (word.rfind("--", 0) != 0) throw UsageError(command, "unknown option '" + word + "'");
     const std::size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    const OptionSpec* spec = FindSpec(specs, name);
-    if (spec == nullptr) throw UsageError(command, "unknown option '--" + name + "'");
+    const OptionInfo* option = FindOption(known, name);
+    if (option == nullptr) throw UsageError(command, "unknown option '--" + name + "'");
     if (parsed.Has(name)) throw UsageError(command, "option '--" + name + "' given twice");
     std::string value;
-    if (spec->takesValue) {
+    if (option->takesValue) {
       if (eq != std::string::npos) {
         value = word.substr(eq + 1);
       } else if (k + 1 < args.size()) {

@@ -9,7 +9,7 @@
 
 namespace kelvora::cli {
 
-struct OptionSpec {
+struct OptionInfo {
   std::string name;  // without the leading "--"
   bool takesValue = false;
 };
@@ -28,7 +28,7 @@ struct ParsedArgs {
 // UsageError for an unknown option, a missing value or an option given
 // twice.
 ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>& args,
-                     const std::vector<OptionSpec>& specs);
+                     const std::vector<OptionInfo>& known);
 
 // Requires exactly the positional arguments named in `names` ("IN.kvl", ..).
 void RequirePositionals(const std::string& command, const ParsedArgs& args,

@@ -8,6 +8,7 @@
 #include "kelvora/atomic_file.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
+#include "kelvora/file_path.h"
 #include "kelvora/input_file.h"
 #include "kelvora/io_code.h"
 
@@ -42,12 +43,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 TextFormat TextFormatOf(const std::string& command, const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.rfind('/');
-  std::string ext;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-    ext = path.substr(dot + 1);
-  }
+  std::string ext = ExtensionOf(path);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ext == "csv") return TextFormat::Csv;

@@ -5,6 +5,7 @@
 #include "cli/config_csv.h"
 #include "cli/config_io.h"
 #include "cli/config_json.h"
+#include "cli/output_aliases.h"
 
 namespace kelvora::cli {
 
@@ -18,6 +19,8 @@ int ExportCommand(const Words& words) {
   RequirePositionals(Name, args, {"IN.kvl", "OUT.csv or OUT.json"});
   const std::string& out = args.positionals[1];
   const TextFormat format = TextFormatOf(Name, out);
+  RefuseAliasedOutputs(Name, {{"IN.kvl", args.positionals[0], NamedFile::Input},
+                              {"OUT", out, NamedFile::Output}});
   const Model m = LoadConfiguration(args.positionals[0]);
   WriteTextFile(out, format == TextFormat::Csv ? ConfigToCsv(m) : ConfigToJson(m));
   return 0;

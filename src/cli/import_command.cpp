@@ -7,6 +7,7 @@
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
 #include "cli/config_json.h"
+#include "cli/output_aliases.h"
 
 namespace kelvora::cli {
 
@@ -20,6 +21,8 @@ int ImportCommand(const Words& words) {
   RequirePositionals(Name, args, {"IN.csv or IN.json", "OUT.kvl"});
   const std::string& in = args.positionals[0];
   const TextFormat format = TextFormatOf(Name, in);
+  RefuseAliasedOutputs(Name, {{"IN", in, NamedFile::Input},
+                              {"OUT.kvl", args.positionals[1], NamedFile::Output}});
   const std::string text = ReadTextFile(in);
   Model m = StartupModel();
   try {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "cli/dispatch.h"
+#include "kelvora/atomic_file.h"
 
 int main(int argc, char** argv) {
+  kelvora::IgnoreFileSizeSignal();
   return kelvora::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -9,9 +9,10 @@
 #include "cli/commands.h"
 #include "cli/config_io.h"
 #include "cli/interrupt_guard.h"
+#include "cli/output_aliases.h"
 #include "cli/progress_line.h"
-#include "cli/trajectory_file.h"
 #include "cli/xyz_frame.h"
+#include "kelvora/atomic_file.h"
 #include "kelvora/model_step.h"
 #include "kelvora/number_text.h"
 
@@ -39,6 +40,14 @@ Extended DtOption(const std::string& text) {
   }
 }
 
+// OUT may be IN: the run continues a configuration in place.
+std::vector<NamedFile> RunFiles(const RunSettings& s) {
+  std::vector<NamedFile> files = {{"IN.kvl", s.in, NamedFile::Input},
+                                  {"OUT.kvl", s.out, NamedFile::OutputMayReplaceInput}};
+  if (s.trajectory) files.push_back({"--trajectory", *s.trajectory, NamedFile::Output});
+  return files;
+}
+
 RunSettings ParseRunArgs(const ParsedArgs& args) {
   RequirePositionals(Name, args, {"IN.kvl", "OUT.kvl"});
   RunSettings s;
@@ -57,6 +66,7 @@ RunSettings ParseRunArgs(const ParsedArgs& args) {
     s.every = IntegerOption(Name, "every", *every, 1);
   }
   s.quiet = args.Has("quiet");
+  RefuseAliasedOutputs(Name, RunFiles(s));
   return s;
 }
 
@@ -73,7 +83,7 @@ class Trajectory {
   Trajectory(const std::optional<std::string>& path, int every) : every_(every) {
     if (!path) return;
     path_ = *path;
-    NamingPath(path_, [&] { file_ = std::make_unique<TrajectoryFile>(path_); });
+    NamingPath(path_, [&] { file_ = std::make_unique<AtomicFile>(path_); });
   }
   void Frame(const Model& m, int step) {
     if (file_ && step % every_ == 0) NamingPath(path_, [&] { file_->Append(XyzFrame(m, step)); });
@@ -85,7 +95,7 @@ class Trajectory {
  private:
   std::string path_;
   int every_;
-  std::unique_ptr<TrajectoryFile> file_;
+  std::unique_ptr<AtomicFile> file_;
 };
 
 // Steps 1..steps; stops at the first arithmetic fault, whose step the

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "kelvora/atomic_file.h"
+#include "kelvora/file_path.h"
 #include "kelvora/input_file.h"
 
 namespace kelvora {
@@ -33,10 +34,8 @@ std::string HomeFolder() {
 }
 
 void CreateParentFolders(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (parent.empty()) return;
   std::error_code ec;
-  std::filesystem::create_directories(parent, ec);
+  std::filesystem::create_directories(FolderOf(path), ec);
   if (ec) ThrowIoErrorFromErrno(ec.value());
 }
 

@@ -2,15 +2,16 @@
 // 1, the file error with its path, the earlier file byte for byte as it was
 // and nothing half-written in the folder. The faults come from the file
 // system's shape, a file size limit (which makes writes fail as a full disk
-// does), a real full tmpfs where mounting is allowed, and the write seam;
-// never from permission bits, which root ignores.
+// does, and must not kill the tool), a real full tmpfs where mounting is
+// allowed, the write seam, and write-protected targets: without a write bit
+// for root, owned by root for the unprivileged user nobody.
 
 #include <sys/mount.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <tuple>
@@ -19,7 +20,6 @@
 #include "cli/config_csv.h"
 #include "cli/config_io.h"
 #include "cli/config_json.h"
-#include "cli/trajectory_file.h"
 #include "cli_harness.h"
 #include "kelvora/atomic_file.h"
 
@@ -49,7 +49,16 @@ const Output Outputs[] = {
      "traj.xyz"},
 };
 
-enum class Fault { MissingFolder, TargetIsAFolder, FileSizeLimit, FullTmpfs };
+void PrintTo(const Output& o, std::ostream* os) { *os << o.name; }
+
+enum class Fault {
+  MissingFolder,
+  TargetIsAFolder,
+  FileSizeLimit,
+  FullTmpfs,
+  NoWriteBit,
+  OwnedByRootForNobody
+};
 
 struct FaultCase {
   const char* name;
@@ -62,7 +71,11 @@ const FaultCase Faults[] = {
     {"TargetIsAFolder", Fault::TargetIsAFolder, "File access denied"},
     {"FileSizeLimit", Fault::FileSizeLimit, "Disk full"},
     {"FullTmpfs", Fault::FullTmpfs, "Disk full"},
+    {"NoWriteBit", Fault::NoWriteBit, "File access denied"},
+    {"OwnedByRootForNobody", Fault::OwnedByRootForNobody, "File access denied"},
 };
+
+void PrintTo(const FaultCase& f, std::ostream* os) { *os << f.name; }
 
 class OutputFaultTest : public CliTest,
                         public ::testing::WithParamInterface<std::tuple<Output, FaultCase>> {
@@ -119,9 +132,26 @@ TEST_P(OutputFaultTest, StatusOneWithTheTextAndTheEarlierFileKept) {
       Put(PathOf(path + "/inside"), OldBytes);
       break;
     case Fault::FileSizeLimit:
-      // Writes beyond 2 KiB fail (EFBIG) instead of raising SIGXFSZ.
+      // Writes beyond 2 KiB raise SIGXFSZ, which the tool ignores so that
+      // they fail with EFBIG.
       Put(PathOf(path), OldBytes);
-      prefix = "trap '' XFSZ && ulimit -f 4 && ";
+      prefix = "ulimit -f 4 && ";
+      break;
+    case Fault::NoWriteBit:
+      Put(PathOf(path), OldBytes);
+      ASSERT_EQ(::chmod(PathOf(path).c_str(), 0444), 0);
+      break;
+    case Fault::OwnedByRootForNobody:
+      if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the tool as another user";
+      Put(PathOf(path), OldBytes);
+      // Nobody may create files in the folder and use the inputs (which
+      // the configuration reader opens for writing too), but may not write
+      // the target.
+      ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+      for (const char* input : {"good.kvl", "in.csv", "in.json"}) {
+        ASSERT_EQ(::chmod(PathOf(input).c_str(), 0666), 0);
+      }
+      prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups -- ";
       break;
     case Fault::FullTmpfs:
       if (!MountSmallDisk()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
@@ -143,13 +173,8 @@ TEST_P(OutputFaultTest, StatusOneWithTheTextAndTheEarlierFileKept) {
   } else if (fault.fault != Fault::MissingFolder) {
     EXPECT_EQ(Slurp(PathOf(path)), OldBytes);
   }
-  // A trajectory is put in place after the run's result has been written;
-  // when only its last step fails, that result stays written.
-  if (fault.fault == Fault::TargetIsAFolder && std::string(output.name) == "RunTrajectory") {
-    EXPECT_EQ(Slurp(PathOf("run.kvl")).size(), static_cast<std::size_t>(ConfigRecordSize));
-    before.push_back("run.kvl");
-    std::sort(before.begin(), before.end());
-  }
+  // A trajectory target is checked before the run, so a refused one stops
+  // the run before OUT is written.
   EXPECT_EQ(AllEntries(), before);
 }
 
@@ -168,6 +193,8 @@ struct SeamCase {
   int err;
   const char* text;
 };
+
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
 
 WriteStage seamStage;
 int seamErrno = 0;
@@ -222,32 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"CloseQuota", WriteStage::Close, EDQUOT, "Disk full"},
                       SeamCase{"RenameRefused", WriteStage::Rename, EACCES, "File access denied"}),
     [](const auto& p) { return std::string(p.param.name); });
-
-// The trajectory file does its own writing; a size limit makes its frames
-// fail as on a full disk, in the program's own process.
-TEST_F(CliTest, ATrajectoryOnAFullDiskKeepsTheEarlierOne) {
-  const std::string path = PathOf("traj.xyz");
-  Put(path, OldBytes);
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
-  try {
-    TrajectoryFile file(path);
-    for (int frame = 0; frame < 100; ++frame) file.Append(std::string(100, 'x') + "\n");
-    file.Commit();
-  } catch (const IoError& e) {
-    error = e.what();
-  }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(error, "Disk full");
-  EXPECT_EQ(Slurp(path), OldBytes);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"traj.xyz"});
-}
 
 }  // namespace
 }  // namespace kelvora::cli::testing

@@ -1,11 +1,13 @@
 // Every file writer of the core under every way a write can fail: the error
 // text the user is shown, the earlier file left byte for byte as it was and
 // no temporary file left in the folder. The tests run as root in CI, so the
-// faults come from the file system's shape, a full disk and the write seam,
-// never from permission bits.
+// faults come from the file system's shape, a full disk and the write seam;
+// the only permission bits used are a target's missing write bits, which
+// every user, root included, must respect.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +55,13 @@ const Writer Writers[] = {
      true},
     {"WriteCommentFile",
      [](const std::string& path) { WriteCommentFile(path, {"first line", "", "third line"}); },
+     false, false},
+    {"AtomicFileInFrames",
+     [](const std::string& path) {
+       AtomicFile file(path);
+       for (int frame = 0; frame < 3; ++frame) file.Append("frame " + std::to_string(frame) + "\n");
+       file.Commit();
+     },
      false, false},
 };
 
@@ -134,6 +143,15 @@ TEST_P(WriterFaultTest, ATargetThatIsAFolderIsAccessDeniedAndKeepsItsContents) {
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(Listing(target), std::set<std::string>{"inside"});
   EXPECT_EQ(Contents((target / "inside").string()), OldBytes);
+  EXPECT_EQ(Listing(folder_), std::set<std::string>{"target"});
+}
+
+TEST_P(WriterFaultTest, AWriteProtectedTargetIsAccessDeniedAndUntouched) {
+  const std::string path = PathOf("target");
+  Put(path, OldBytes);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(ErrorTextOf([&] { Write(path); }), "File access denied");
+  EXPECT_EQ(Contents(path), OldBytes);
   EXPECT_EQ(Listing(folder_), std::set<std::string>{"target"});
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// The checks every writer makes before it touches a target, and the steps
+// they share, so that a whole-file writer and a file appended in place
+// behave alike towards links, permissions, faults and the file size limit.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kelvora/atomic_file.h"
+
+namespace kelvora {
+
+struct WriteTarget {
+  std::string path;            // with its symbolic links followed
+  std::optional<mode_t> mode;  // permission bits of the file there, if any
+};
+
+// Follows the links of `path` and checks what is there: nothing, or a
+// regular file this process may write (for root: one with a write bit).
+// Throws IoError: code 5 for a directory, a device, a pipe or a
+// write-protected file.
+WriteTarget CheckWriteTarget(const std::string& path);
+
+// Sets errno and answers true when a test asked `stage` to fail.
+bool FaultInjected(WriteStage stage);
+
+// Writes all of `bytes` to `fd`, retrying after interruptions. Throws
+// IoError; a write that takes nothing counts as a full disk.
+void WriteAllBytes(int fd, std::string_view bytes);
+
+// Best effort: a rename or a new name is durable only once its folder is
+// synced.
+void SyncFolder(const std::string& folder);
+
+}  // namespace kelvora
