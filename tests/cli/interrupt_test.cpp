@@ -1,5 +1,6 @@
-// Ctrl+C or SIGTERM during a long run: the tool stops between two steps,
-// writes nothing and leaves no temporary file behind.
+// Ctrl+C or SIGTERM during a run far too long to finish: the tool stops
+// between two steps, saves OUT and whole trajectory frames, and leaves no
+// temporary file behind.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,17 +29,17 @@ class RunInterrupt : public CliTest, public ::testing::WithParamInterface<int> {
     return pid;
   }
 
-  // Waits until the run has created its temporary trajectory file.
+  // Waits until the run has written its first frame.
   bool RunIsUnderWay() const {
     for (int tries = 0; tries < 500; ++tries) {
-      if (Entries().size() > 1) return true;
+      if (Exists("run.xyz") && !Slurp(PathOf("run.xyz")).empty()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
   }
 };
 
-TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
+TEST_P(RunInterrupt, SavesOutAndWholeFramesAndLeavesNothingElse) {
   const pid_t pid = StartLongRun();
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(RunIsUnderWay());
@@ -48,7 +49,11 @@ TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "the run died of its signal instead of stopping";
   EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"in.kvl"});
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"in.kvl", "out.kvl", "run.xyz"}));
+  // Whole frames: each is a count line, a comment line and 100 taon lines.
+  const std::string xyz = Slurp(PathOf("run.xyz"));
+  EXPECT_EQ(std::count(xyz.begin(), xyz.end(), '\n') % 102, 0);
+  EXPECT_EQ(xyz.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTERM),
