@@ -89,10 +89,12 @@ std::int64_t CountOption(const std::string& command, const std::string& name,
   std::int64_t value = 0;
   const char* end = text.data() + text.size();
   const auto [at, err] = std::from_chars(text.data(), end, value);
-  if (text.empty() || err != std::errc() || at != end) {
-    throw UsageError(command, "--" + name + ": '" + text + "' is not a whole number from " +
-                                  std::to_string(min) + " to " +
+  if (err == std::errc::result_out_of_range) {
+    throw UsageError(command, "--" + name + ": '" + text + "' is larger than " +
                                   std::to_string(std::numeric_limits<std::int64_t>::max()));
+  }
+  if (text.empty() || err != std::errc() || at != end) {
+    throw UsageError(command, "--" + name + ": '" + text + "' is not a valid integer value");
   }
   if (value < min) {
     throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));
