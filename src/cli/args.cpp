@@ -1,5 +1,8 @@
 #include "cli/args.h"
 
+#include <charconv>
+#include <limits>
+
 #include "cli/cli_errors.h"
 #include "kelvora/number_text.h"
 
@@ -74,6 +77,24 @@ int IntegerOption(const std::string& command, const std::string& name, const std
     value = ParseInt(text);
   } catch (const ConvertError& e) {
     throw UsageError(command, "--" + name + ": " + e.what());
+  }
+  if (value < min) {
+    throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));
+  }
+  return value;
+}
+
+std::int64_t CountOption(const std::string& command, const std::string& name,
+                         const std::string& text, std::int64_t min) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, err] = std::from_chars(text.data(), end, value);
+  if (err == std::errc::result_out_of_range) {
+    throw UsageError(command, "--" + name + ": '" + text + "' is larger than " +
+                                  std::to_string(std::numeric_limits<std::int64_t>::max()));
+  }
+  if (text.empty() || err != std::errc() || at != end) {
+    throw UsageError(command, "--" + name + ": '" + text + "' is not a valid integer value");
   }
   if (value < min) {
     throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));

@@ -2,6 +2,7 @@
 // The command line of one subcommand: its positional arguments and its
 // options, "--name value" or "--name=value" for those that take a value.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,5 +38,10 @@ void RequirePositionals(const std::string& command, const ParsedArgs& args,
 // The value of integer option `name`, at least `min`. Throws UsageError.
 int IntegerOption(const std::string& command, const std::string& name, const std::string& text,
                   int min);
+
+// The value of a count option (steps, intervals) that may exceed 32 bits,
+// at least `min`. Throws UsageError.
+std::int64_t CountOption(const std::string& command, const std::string& name,
+                         const std::string& text, std::int64_t min);
 
 }  // namespace kelvora::cli

@@ -15,6 +15,7 @@ int ShowCommand(const Words& args);
 int ExportCommand(const Words& args);
 int ImportCommand(const Words& args);
 int SquareCommand(const Words& args);
+int ResumeCommand(const Words& args);
 
 // Prints the help of `command` to standard output; the status of --help.
 int PrintHelp(const std::string& command);

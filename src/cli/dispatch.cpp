@@ -20,7 +20,7 @@ struct Command {
 
 constexpr Command Commands[] = {
     {"run", RunCommand},       {"show", ShowCommand},     {"export", ExportCommand},
-    {"import", ImportCommand}, {"square", SquareCommand},
+    {"import", ImportCommand}, {"square", SquareCommand}, {"resume", ResumeCommand},
 };
 
 void Report(const std::string& message) {

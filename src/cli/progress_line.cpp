@@ -25,8 +25,8 @@ std::string DurationText(double seconds) {
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out)
-    : enabled_(enabled), total_(totalSteps), out_(out), start_(Clock::now()),
+ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out, long long firstStep)
+    : enabled_(enabled), total_(totalSteps), first_(firstStep), out_(out), start_(Clock::now()),
       lastShown_(start_) {}
 
 void ProgressLine::Update(long long done) {
@@ -36,7 +36,7 @@ void ProgressLine::Update(long long done) {
   if (shown_ && now - lastShown_ < ShowEvery) return;
   lastShown_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0;
+  const double rate = elapsed > 0 ? static_cast<double>(done - first_) / elapsed : 0;
   const std::string left =
       rate > 0 ? DurationText(static_cast<double>(total_ - done) / rate) : "?";
   // The escape clears what a longer previous line left to the right.

@@ -10,8 +10,11 @@ namespace kelvora::cli {
 
 class ProgressLine {
  public:
-  // Shows nothing unless `enabled`.
-  ProgressLine(bool enabled, long long totalSteps, std::FILE* out = stderr);
+  // Shows nothing unless `enabled`. Steps count from the run's original
+  // start; `firstStep` were done before (a resumed run), and the speed is
+  // that of the steps after it.
+  ProgressLine(bool enabled, long long totalSteps, std::FILE* out = stderr,
+               long long firstStep = 0);
   // After step `done` of the run.
   void Update(long long done);
   // Clears the line so that later messages start on a clean one.
@@ -21,6 +24,7 @@ class ProgressLine {
   using Clock = std::chrono::steady_clock;
   bool enabled_;
   long long total_;
+  long long first_;
   std::FILE* out_;
   Clock::time_point start_;
   Clock::time_point lastShown_;

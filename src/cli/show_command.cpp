@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
+#include "cli/run_log.h"
 #include "cli/text_table.h"
 #include "kelvora/number_text.h"
 
@@ -53,10 +54,15 @@ int PresentCount(const Model& m) {
 }  // namespace
 
 int ShowCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {{"velocities", false}});
+  const ParsedArgs args = ParseArgs(Name, words, {{"velocities", false}, {"stats", false}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"IN.kvl"});
   const Model m = LoadConfiguration(args.positionals[0]);
+  if (args.Has("stats")) {
+    // A configuration does not know how many steps led to it: step 0.
+    std::fputs((RunLogHeaderLine() + RunLogRow(ComputeRunStats(m, 0))).c_str(), stdout);
+    return 0;
+  }
   std::string out = "dt " + Num(m.Dt) + "\n\n" + ParameterTable(m) + "\n";
   const int present = PresentCount(m);
   out += std::to_string(present) + " present taons\n";

@@ -27,10 +27,11 @@ constexpr char NumberFormats[] =
     "To change a number, edit the value and empty its hex (in JSON a bare number\n"
     "will do). Groups must match the taon numbers (1-50, 51-80, 81-100).\n";
 
-constexpr std::array<CommandHelp, 5> Commands{{
+constexpr std::array<CommandHelp, 6> Commands{{
     {"run",
      "kelvora-cli run IN.kvl OUT.kvl --steps N [--cool] [--no-fv] [--dt X] [--threads T] "
-     "[--trajectory FILE.xyz [--every K]] [--quiet]",
+     "[--trajectory FILE.xyz [--every K]] [--log FILE.csv [--log-every K]] "
+     "[--checkpoint FILE [--checkpoint-every K]] [--quiet]",
      "Loads IN.kvl as the program's Open does, performs N steps of the simulation and\n"
      "writes the state reached to OUT.kvl (OUT may be IN). The result is bit for bit\n"
      "what the window's run of N steps from the same file and dt leaves.\n"
@@ -40,25 +41,81 @@ constexpr std::array<CommandHelp, 5> Commands{{
      "  --no-fv             leave the FV velocity rules off (they are on by default)\n"
      "  --dt X              time step, a decimal with '.'; default: the file's dt,\n"
      "                      which OUT then records\n"
-     "  --threads T         threads for the forces; 0 (default) one per core\n"
-     "  --trajectory FILE   write extended XYZ frames (OVITO, ASE, VMD) of the start\n"
-     "                      and every K-th step: present taons with species X,\n"
-     "                      position, id (taon number), group and velocity (velo)\n"
+     "  --threads T         threads for the forces; 0 (default) one per core; any T\n"
+     "                      gives the same bits\n"
+     "  --trajectory FILE   write extended XYZ frames (OVITO, ASE, VMD) of the start,\n"
+     "                      every K-th step and the last step: present taons with\n"
+     "                      species X, position, id (taon number), group and\n"
+     "                      velocity (velo)\n"
      "  --every K           frame interval for --trajectory (default 1)\n"
-     "  --quiet             no progress line (it is only shown on a terminal)\n"
+     "  --log FILE.csv      write a run log as the run goes: one row for the start,\n"
+     "                      every K-th step and the last step, under the header\n"
+     "                      step,time,kinetic_energy,max_speed,centre_x,centre_y,\n"
+     "                      centre_z,radius_of_gyration,kinetic_energy_1,\n"
+     "                      kinetic_energy_2,kinetic_energy_3\n"
+     "                      (time = step x dt; kinetic energy: sum of |v|^2/2 over the\n"
+     "                      present taons, unit mass; the last three per colour\n"
+     "                      group; values as the shortest decimals that read back\n"
+     "                      exactly)\n"
+     "  --log-every K       row interval for --log (default 100)\n"
+     "  --checkpoint FILE   keep FILE a checkpoint to resume from: written every K\n"
+     "                      steps and at least once a minute, on an interrupt and at\n"
+     "                      the end (see 'kelvora-cli resume --help')\n"
+     "  --checkpoint-every K  checkpoint interval in steps (default 1000)\n"
+     "  --quiet             no progress reports and no closing line\n"
+     "\n"
+     "Every output is checked before the first step: a folder that does not exist or\n"
+     "a target that may not be written stops the run at once (status 1).\n"
+     "\n"
+     "Progress: on a terminal a line rewritten in place, 'step K/N  R steps/s  T left';\n"
+     "otherwise (a log file, nohup, a batch job) a line 'step K/N  R steps/s' every\n"
+     "10 s. At the end one line on standard error, for example\n"
+     "'100000 steps in 14 min 02 s, 118.7 steps/s, kinetic energy 0.0123'.\n"
      "\n"
      "An arithmetic fault at step K prints 'step K: <message>.', writes OUT with the\n"
      "state the fault leaves (a fault in the time step: step K-1; in the FV rules:\n"
-     "step K) and the trajectory up to step K-1, and exits with status 3.\n"
-     "Ctrl+C (or SIGTERM) stops between two steps and exits with status 130 without\n"
-     "writing OUT or the trajectory, and without leaving temporary files.\n"
-     "The trajectory may not be OUT or IN, under any name or link (status 2).\n",
+     "step K), the trajectory and log up to step K-1, keeps the last checkpoint from\n"
+     "before step K, and exits with status 3.\n"
+     "\n"
+     "Ctrl+C, SIGTERM or SIGHUP (the last two as a batch system or a closed terminal\n"
+     "send them) finish the step in progress, write OUT with the state after it, a\n"
+     "checkpoint when one was asked for, and whole trajectory frames and log rows,\n"
+     "print 'interrupted: OUT holds step K' and exit with status 130. A signal that\n"
+     "was ignored when the run started (nohup) stays ignored.\n"
+     "\n"
+     "Why two runs of N steps differ from one run of 2N steps with the FV rules on:\n"
+     "the rules change the velocities the next step starts from, and a .kvl file\n"
+     "has no room for them, so a run started from OUT starts from the saved\n"
+     "velocities instead. To split a run exactly, give --checkpoint and continue it\n"
+     "with 'kelvora-cli resume'.\n"
+     "\n"
+     "No output may be another output or IN, under any name or link (status 2);\n"
+     "OUT may be IN.\n",
      false},
-    {"show", "kelvora-cli show IN.kvl [--velocities]",
+    {"resume",
+     "kelvora-cli resume FILE OUT.kvl [--steps M] [--threads T] [--quiet]",
+     "Goes on with the run whose checkpoint is FILE, exactly as the unbroken run\n"
+     "would have: the same bits in OUT, and the trajectory and run log FILE names\n"
+     "continued in place (first cut back to what they held when FILE was written,\n"
+     "so nothing is doubled). FILE is kept up to date as 'run --checkpoint' keeps it.\n"
+     "Steps count on from the original start.\n"
+     "\n"
+     "  --steps M           M more steps; default: on to the step the run was\n"
+     "                      started for\n"
+     "  --threads T         threads for the forces (any T gives the same bits)\n"
+     "  --quiet             no progress reports and no closing line\n"
+     "\n"
+     "--cool, --no-fv, --dt, --set and the output options cannot be given: the\n"
+     "checkpoint fixes them. A damaged or foreign FILE is refused with the reason\n"
+     "(status 1). Faults and interrupts end the run as they end 'run'.\n",
+     false},
+    {"show", "kelvora-cli show IN.kvl [--velocities | --stats]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
      "position x y z) with numbers as the program writes them.\n"
      "\n"
-     "  --velocities        add the velocity u v w of each taon\n",
+     "  --velocities        add the velocity u v w of each taon\n"
+     "  --stats             print instead the run log's header and one row for the\n"
+     "                      configuration, at step 0 (see 'kelvora-cli run --help')\n",
      false},
     {"export", "kelvora-cli export IN.kvl OUT.csv|OUT.json",
      "Writes the configuration IN.kvl as CSV or JSON, chosen by OUT's extension.\n"
@@ -75,13 +132,14 @@ constexpr std::array<CommandHelp, 5> Commands{{
      false},
 }};
 
-constexpr char ToolUsage[] = "kelvora-cli <command> [arguments]   (run, show, export, import, square)";
+constexpr char ToolUsage[] = "kelvora-cli <command> [arguments]   (run, resume, show, export, import, square)";
 
 constexpr char ToolHelp[] =
     "Runs, inspects and converts Kelvora configurations (.kvl) without the window.\n"
     "\n"
     "Commands:\n"
     "  run      run the simulation for a number of steps\n"
+    "  resume   go on with a run from its checkpoint\n"
     "  show     print a configuration as a table\n"
     "  export   write a configuration as CSV or JSON\n"
     "  import   read a configuration from CSV or JSON\n"

@@ -1,6 +1,7 @@
-// Ctrl+C or SIGTERM during a long run: the tool stops between two steps,
-// writes nothing and leaves no temporary file behind. A run killed outright
-// leaves its temporary trajectory, which the next save of it removes.
+// Ctrl+C or SIGTERM during a run far too long to finish: the tool stops
+// between two steps, saves OUT and whole trajectory frames, and leaves no
+// temporary file behind. A run killed outright may lose its unsaved steps
+// but leaves nothing a later run trips over.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,7 +15,7 @@
 namespace kelvora::cli::testing {
 namespace {
 
-class LongRunTest : public CliTest {
+class EndlessRunTest : public CliTest {
  protected:
   // Starts a run far too long to finish, with a trajectory, in the folder.
   pid_t StartLongRun() {
@@ -29,19 +30,19 @@ class LongRunTest : public CliTest {
     return pid;
   }
 
-  // Waits until the run has created its temporary trajectory file.
+  // Waits until the run has written its first frame.
   bool RunIsUnderWay() const {
     for (int tries = 0; tries < 500; ++tries) {
-      if (Entries().size() > 1) return true;
+      if (Exists("run.xyz") && !Slurp(PathOf("run.xyz")).empty()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
   }
 };
 
-class RunInterrupt : public LongRunTest, public ::testing::WithParamInterface<int> {};
+class RunInterrupt : public EndlessRunTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
+TEST_P(RunInterrupt, SavesOutAndWholeFramesAndLeavesNothingElse) {
   const pid_t pid = StartLongRun();
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(RunIsUnderWay());
@@ -51,7 +52,11 @@ TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "the run died of its signal instead of stopping";
   EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"in.kvl"});
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"in.kvl", "out.kvl", "run.xyz"}));
+  // Whole frames: each is a count line, a comment line and 100 taon lines.
+  const std::string xyz = Slurp(PathOf("run.xyz"));
+  EXPECT_EQ(std::count(xyz.begin(), xyz.end(), '\n') % 102, 0);
+  EXPECT_EQ(xyz.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTERM),
@@ -59,20 +64,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTER
                            return std::string(p.param == SIGINT ? "Interrupt" : "Terminate");
                          });
 
-TEST_F(LongRunTest, AKilledRunsTemporaryGoesWithTheNextSaveOfItsTrajectory) {
+TEST_F(EndlessRunTest, AKilledRunLeavesNoTemporaryAndTheNextRunStartsAfresh) {
   const pid_t pid = StartLongRun();
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(RunIsUnderWay());
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  const std::vector<std::string> left = Entries();
-  ASSERT_EQ(left.size(), 2u);
-  EXPECT_TRUE(left[0].starts_with(".run.xyz.kelvora-")) << left[0];
+  // The trajectory grows in place: what was written stays, nothing hidden.
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"in.kvl", "run.xyz"}));
 
-  const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "1", "--trajectory", "run.xyz"});
+  const CliResult r =
+      Cli({"run", "in.kvl", "out.kvl", "--steps", "1", "--trajectory", "run.xyz", "--quiet"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Entries(), (std::vector<std::string>{"in.kvl", "out.kvl", "run.xyz"}));
+  const std::string xyz = Slurp(PathOf("run.xyz"));
+  EXPECT_EQ(std::count(xyz.begin(), xyz.end(), '\n'), 2 * 102) << "steps 0 and 1 only";
 }
 
 }  // namespace

@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{"TrajectoryIsASymlinkToIn", L{{"s.xyz", "in.kvl", false}},
                   S{"run", "in.kvl", "out.kvl", "--steps", "1", "--trajectory", "s.xyz"}, 2,
                   "IN.kvl and --trajectory name the same file 's.xyz'"},
-        AliasCase{"OutIsIn", L{}, S{"run", "in.kvl", "in.kvl", "--steps", "1"}, 0, ""},
+        AliasCase{"OutIsIn", L{}, S{"run", "in.kvl", "in.kvl", "--steps", "1", "--quiet"}, 0, ""},
         AliasCase{"OutIsALinkToIn", L{{"o.kvl", "in.kvl", false}},
-                  S{"run", "in.kvl", "o.kvl", "--steps", "1"}, 0, ""},
+                  S{"run", "in.kvl", "o.kvl", "--steps", "1", "--quiet"}, 0, ""},
         AliasCase{"OutIsInWithATrajectory", L{},
-                  S{"run", "in.kvl", "in.kvl", "--steps", "1", "--trajectory", "t.xyz"}, 0, ""},
+                  S{"run", "in.kvl", "in.kvl", "--steps", "1", "--quiet", "--trajectory", "t.xyz"}, 0, ""},
         AliasCase{"ExportOntoItsInput", L{{"e.csv", "in.kvl", false}},
                   S{"export", "in.kvl", "e.csv"}, 2, "IN.kvl and OUT name the same file 'e.csv'"},
         AliasCase{"ImportOntoItsInput", L{{"i.kvl", "in.csv", false}},
@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{"ExportDistinct", L{}, S{"export", "in.kvl", "e.csv"}, 0, ""},
         AliasCase{"ImportDistinct", L{}, S{"import", "in.csv", "i.kvl"}, 0, ""},
         AliasCase{"AllDistinct", L{},
-                  S{"run", "in.kvl", "out.kvl", "--steps", "1", "--trajectory", "t.xyz"}, 0, ""}),
+                  S{"run", "in.kvl", "out.kvl", "--steps", "1", "--quiet", "--trajectory", "t.xyz"}, 0,
+                  ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A trajectory behind a symbolic link is written into the file the link

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "cli/extended_text.h"
+
 #include "cli_harness.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
@@ -70,7 +72,12 @@ TEST_P(RunAgrees, BitForBitWithTheCore) {
   }
   const CliResult r = Cli(args);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "") << "no progress line when standard error is not a terminal";
+  // No progress line when standard error is not a terminal; only the
+  // closing line, and not even that with --quiet.
+  const bool quiet = std::find(c.flags.begin(), c.flags.end(), "--quiet") != c.flags.end();
+  EXPECT_TRUE(quiet ? r.err.empty()
+                    : std::regex_match(r.err, std::regex("\\d+ steps? in \\d+ s, [^\n]*\n")))
+      << r.err;
   CoreRun expected = RunCore(PathOf("in.kvl"), c.steps, c.options, dt);
   ASSERT_EQ(expected.faultStep, 0) << expected.faultText;
   EXPECT_EQ(RecordOf(PathOf("out.kvl")), RecordBytes(expected.model));
@@ -184,9 +191,9 @@ TEST_F(CliTest, TrajectoryHoldsTheStartAndEveryKthStepExactly) {
                            "t.xyz", "--every", "4"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<Frame> frames = Frames(Slurp(PathOf("t.xyz")));
-  ASSERT_EQ(frames.size(), 3u);  // steps 0, 4 and 8
+  ASSERT_EQ(frames.size(), 4u);  // steps 0, 4 and 8, and the last step, 10
   for (std::size_t f = 0; f < frames.size(); ++f) {
-    const int step = static_cast<int>(4 * f);
+    const int step = f == 3 ? 10 : static_cast<int>(4 * f);
     SCOPED_TRACE("step " + std::to_string(step));
     EXPECT_NE(frames[f].comment.find("Properties=species:S:1:pos:R:3:id:I:1:group:I:1:velo:R:3"),
               std::string::npos);

@@ -60,6 +60,15 @@ enum class Fault {
   OwnedByRootForNobody
 };
 
+// A trajectory is written in place as the run goes, so that it can be read
+// and resumed; a disk that fills up during the run cuts it short instead of
+// keeping an earlier file of the same name. Refusals before the run still
+// leave that file alone.
+bool GrowsInPlace(const Output& o, Fault f) {
+  return std::string(o.name) == "RunTrajectory" &&
+         (f == Fault::FileSizeLimit || f == Fault::FullTmpfs);
+}
+
 struct FaultCase {
   const char* name;
   Fault fault;
@@ -170,7 +179,7 @@ TEST_P(OutputFaultTest, StatusOneWithTheTextAndTheEarlierFileKept) {
   EXPECT_EQ(r.err, "kelvora-cli: " + path + ": " + fault.text + ".\n");
   if (fault.fault == Fault::TargetIsAFolder) {
     EXPECT_EQ(Slurp(PathOf(path + "/inside")), OldBytes);
-  } else if (fault.fault != Fault::MissingFolder) {
+  } else if (fault.fault != Fault::MissingFolder && !GrowsInPlace(output, fault.fault)) {
     EXPECT_EQ(Slurp(PathOf(path)), OldBytes);
   }
   // A trajectory target is checked before the run, so a refused one stops

@@ -1,0 +1,88 @@
+// kelvora-cli resume: goes on with a run from its checkpoint, exactly as the
+// unbroken run would have gone on.
+
+#include <optional>
+
+#include "cli/args.h"
+#include "cli/checkpoint_io.h"
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output_aliases.h"
+#include "cli/run_session.h"
+
+namespace kelvora::cli {
+
+namespace {
+
+constexpr char Name[] = "resume";
+
+// Options of `run` that would change the run the checkpoint continues.
+constexpr const char* FixedByTheCheckpoint[] = {
+    "cool", "no-fv", "dt", "set", "trajectory", "every", "log", "log-every", "checkpoint-every"};
+
+void RefuseRunSettings(const ParsedArgs& args) {
+  for (const char* name : FixedByTheCheckpoint) {
+    if (args.Has(name)) {
+      throw UsageError(Name, std::string("--") + name +
+                                 " cannot be used with resume: the checkpoint fixes the run's "
+                                 "settings and outputs");
+    }
+  }
+}
+
+std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const std::string& kind) {
+  for (const GrowingOutput& o : c.Outputs) {
+    if (o.Kind == kind) return GrowingOutputPlan{o.Path, o.Every, o.Length};
+  }
+  return std::nullopt;
+}
+
+RunPlan PlanFrom(const Checkpoint& c, const ParsedArgs& args) {
+  RunPlan p;
+  p.command = Name;
+  p.out = args.positionals[1];
+  p.firstStep = c.Step;
+  p.targetStep = c.TargetStep;
+  if (const auto steps = args.Value("steps")) {
+    const std::int64_t more = CountOption(Name, "steps", *steps, 0);
+    if (more > INT64_MAX - c.Step) throw UsageError(Name, "--steps: too many steps");
+    p.targetStep = c.Step + more;
+  }
+  p.step.Cool = c.Cool;
+  p.step.Fv = c.Fv;
+  if (const auto t = args.Value("threads")) p.step.Threads = IntegerOption(Name, "threads", *t, 0);
+  p.trajectory = OutputOf(c, "trajectory");
+  p.log = OutputOf(c, "log");
+  p.checkpoint = args.positionals[0];
+  p.checkpointEvery = c.CheckpointEvery;
+  p.quiet = args.Has("quiet");
+  return p;
+}
+
+std::vector<NamedFile> ResumeFiles(const RunPlan& p) {
+  std::vector<NamedFile> files = {{"FILE", *p.checkpoint, NamedFile::Output},
+                                  {"OUT.kvl", p.out, NamedFile::Output}};
+  if (p.trajectory) files.push_back({"the trajectory", p.trajectory->path, NamedFile::Output});
+  if (p.log) files.push_back({"the run log", p.log->path, NamedFile::Output});
+  return files;
+}
+
+}  // namespace
+
+int ResumeCommand(const Words& words) {
+  const ParsedArgs args = ParseArgs(
+      Name, words,
+      {{"steps", true}, {"threads", true}, {"quiet", false}, {"cool", false}, {"no-fv", false},
+       {"dt", true}, {"set", true}, {"trajectory", true}, {"every", true}, {"log", true},
+       {"log-every", true}, {"checkpoint-every", true}});
+  if (args.help) return PrintHelp(Name);
+  RequirePositionals(Name, args, {"FILE", "OUT.kvl"});
+  RefuseRunSettings(args);
+  const Checkpoint c = ReadCheckpointFile(args.positionals[0]);
+  const RunPlan plan = PlanFrom(c, args);
+  RefuseAliasedOutputs(Name, ResumeFiles(plan));
+  Model m = c.State;
+  return RunSession(m, plan);
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,20 @@
+#include "cli/run_log.h"
+
+#include "cli/extended_text.h"
+
+namespace kelvora::cli {
+
+std::string RunLogHeaderLine() { return std::string(RunStatsHeader) + "\n"; }
+
+std::string RunLogRow(const RunStats& s) {
+  std::string row = std::to_string(s.Step);
+  for (const Extended& v : {s.Time, s.KineticEnergy, s.MaxSpeed, s.CentreX, s.CentreY, s.CentreZ,
+                            s.RadiusOfGyration, s.GroupKineticEnergy[0], s.GroupKineticEnergy[1],
+                            s.GroupKineticEnergy[2]}) {
+    row += ',';
+    row += ExtendedToDecimal(v);
+  }
+  return row + "\n";
+}
+
+}  // namespace kelvora::cli

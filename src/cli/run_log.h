@@ -1,0 +1,18 @@
+#pragma once
+// The run log: one CSV row of run statistics per so many steps, readable by
+// any CSV tool while the run is still going.
+
+#include <string>
+
+#include "kelvora/run_stats.h"
+
+namespace kelvora::cli {
+
+// The header line, with its line end.
+std::string RunLogHeaderLine();
+
+// One row: the step as an integer, every other value as the shortest
+// decimal that reads back to the same Extended ("nan" where there is none).
+std::string RunLogRow(const RunStats& s);
+
+}  // namespace kelvora::cli

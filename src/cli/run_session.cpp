@@ -1,0 +1,218 @@
+#include "cli/run_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "cli/checkpoint_io.h"
+#include "cli/cli_errors.h"
+#include "cli/config_io.h"
+#include "cli/interrupt_guard.h"
+#include "cli/progress_line.h"
+#include "cli/run_log.h"
+#include "cli/run_report.h"
+#include "cli/xyz_frame.h"
+#include "kelvora/errors.h"
+#include "kelvora/growing_file.h"
+#include "kelvora/run_stats.h"
+
+namespace kelvora::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto CheckpointAtLeastEvery = std::chrono::minutes(1);
+
+// One file the run appends to: rows on the step grid as the run goes, and
+// one more at the target step when that is off the grid.
+class RunOutput {
+ public:
+  using Render = std::string (*)(const Model&, std::int64_t step);
+
+  RunOutput(std::string kind, const GrowingOutputPlan& plan, Render render,
+                const std::string& header)
+      : kind_(std::move(kind)), plan_(plan), render_(render),
+        file_(NamingPath(plan.path, [&] {
+          return plan.cutBackTo ? GrowingFile::CutBack(plan.path, *plan.cutBackTo)
+                                : GrowingFile::Fresh(plan.path);
+        })) {
+    if (!plan.cutBackTo && !header.empty()) Append(header);
+  }
+
+  // Writes the row of `step` if it is on the grid.
+  void OnGrid(const Model& m, std::int64_t step) {
+    if (step % plan_.every == 0) Append(render_(m, step));
+  }
+  // The run's last step is always written; off the grid it comes after the
+  // final checkpoint, so a resumed run cuts it away again.
+  void OffGridEnd(const Model& m, std::int64_t step) {
+    if (step % plan_.every != 0) Append(render_(m, step));
+  }
+  void Sync() {
+    NamingPath(plan_.path, [&] { file_.Sync(); });
+  }
+  void Close() {
+    NamingPath(plan_.path, [&] { file_.Close(); });
+  }
+  kelvora::GrowingOutput Record() const;
+
+ private:
+  void Append(const std::string& text) {
+    NamingPath(plan_.path, [&] { file_.Append(text); });
+  }
+
+  std::string kind_;
+  GrowingOutputPlan plan_;
+  Render render_;
+  GrowingFile file_;
+};
+
+kelvora::GrowingOutput RunOutput::Record() const {
+  return {kind_, AbsolutePath(plan_.path), file_.Length(), plan_.every};
+}
+
+std::string FrameText(const Model& m, std::int64_t step) { return XyzFrame(m, step); }
+std::string LogText(const Model& m, std::int64_t step) {
+  return RunLogRow(ComputeRunStats(m, step));
+}
+
+// How a run ended before its target step.
+struct Stop {
+  enum Kind { Fault, Interrupt } kind;
+  std::int64_t step;  // the faulting step, or the last completed one
+  std::string text;
+};
+
+class Session {
+ public:
+  Session(Model& m, const RunPlan& plan) : m_(m), plan_(plan) {
+    CheckOutputs();
+    if (plan.trajectory) outputs_.emplace_back("trajectory", *plan.trajectory, FrameText, "");
+    if (plan.log) outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine());
+  }
+
+  int Run() {
+    const auto started = Clock::now();
+    if (plan_.firstStep == 0) ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, 0); });
+    const std::optional<Stop> stop = Steps();
+    if (stop && stop->kind == Stop::Fault) return Faulted(*stop);
+    if (stop) return Interrupted(*stop);
+    return Finished(started);
+  }
+
+ private:
+  void CheckOutputs() const {
+    std::vector<std::string> paths = {plan_.out};
+    if (plan_.trajectory) paths.push_back(plan_.trajectory->path);
+    if (plan_.log) paths.push_back(plan_.log->path);
+    if (plan_.checkpoint) paths.push_back(*plan_.checkpoint);
+    for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p); });
+  }
+
+  template <class Fn>
+  void ForEachOutput(Fn fn) {
+    for (RunOutput& o : outputs_) fn(o);
+  }
+
+  std::optional<Stop> Steps() {
+    const bool terminal = !plan_.quiet && StandardErrorIsTerminal();
+    ProgressLine progress(terminal, plan_.targetStep, stderr, plan_.firstStep);
+    PlainProgress plain(!plan_.quiet && !terminal, plan_.firstStep, plan_.targetStep);
+    lastCheckpoint_ = Clock::now();
+    std::optional<Stop> stop;
+    for (std::int64_t k = plan_.firstStep + 1; k <= plan_.targetStep; ++k) {
+      if (interrupt_.Interrupted()) {
+        stop = Stop{Stop::Interrupt, k - 1, ""};
+        break;
+      }
+      try {
+        RunModelStep(m_, plan_.step);
+      } catch (const ArithmeticError& e) {
+        stop = Stop{Stop::Fault, k, e.what()};
+        break;
+      }
+      ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, k); });
+      if (CheckpointDue(k)) Checkpoint(k);
+      progress.Update(k);
+      plain.Update(k);
+    }
+    progress.Finish();
+    return stop;
+  }
+
+  bool CheckpointDue(std::int64_t k) const {
+    if (!plan_.checkpoint) return false;
+    if (plan_.checkpointEvery > 0 && k % plan_.checkpointEvery == 0) return true;
+    return Clock::now() - lastCheckpoint_ >= CheckpointAtLeastEvery;
+  }
+
+  // The outputs are synced first, so the lengths the checkpoint records are
+  // on the disk before it is.
+  void Checkpoint(std::int64_t k) {
+    if (!plan_.checkpoint) return;
+    ForEachOutput([](RunOutput& o) { o.Sync(); });
+    kelvora::Checkpoint c;
+    c.State = m_;
+    c.Step = k;
+    c.TargetStep = plan_.targetStep;
+    c.Cool = plan_.step.Cool;
+    c.Fv = plan_.step.Fv;
+    c.CheckpointEvery = plan_.checkpointEvery;
+    for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
+    WriteCheckpointFile(*plan_.checkpoint, c);
+    lastCheckpoint_ = Clock::now();
+  }
+
+  void CloseOutputs() {
+    ForEachOutput([](RunOutput& o) { o.Close(); });
+  }
+
+  int Finished(Clock::time_point started) {
+    const std::int64_t k = plan_.targetStep;
+    Checkpoint(k);
+    ForEachOutput([&](RunOutput& o) { o.OffGridEnd(m_, k); });
+    CloseOutputs();
+    SaveConfiguration(m_, plan_.out);
+    if (!plan_.quiet) {
+      const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+      const std::string summary =
+          RunSummary(k - plan_.firstStep, seconds, ComputeRunStats(m_, k).KineticEnergy);
+      std::fprintf(stderr, "%s\n", summary.c_str());
+    }
+    return ExitDone;
+  }
+
+  // Everything up to the last whole step is saved: OUT, the outputs and a
+  // checkpoint to go on from.
+  int Interrupted(const Stop& stop) {
+    Checkpoint(stop.step);
+    CloseOutputs();
+    SaveConfiguration(m_, plan_.out);
+    std::fprintf(stderr, "interrupted: %s holds step %lld\n", plan_.out.c_str(),
+                 static_cast<long long>(stop.step));
+    return ExitInterrupted;
+  }
+
+  // OUT gets the state the fault left; the last checkpoint stays the one
+  // from before the faulting step, and the outputs hold every step before it.
+  int Faulted(const Stop& stop) {
+    CloseOutputs();
+    std::fprintf(stderr, "step %lld: %s.\n", static_cast<long long>(stop.step), stop.text.c_str());
+    SaveConfiguration(m_, plan_.out);
+    return ExitArithmeticFault;
+  }
+
+  // Caught from the first step until every file is saved: a second Ctrl+C
+  // while saving only notes itself again.
+  const InterruptGuard interrupt_;
+  Model& m_;
+  const RunPlan& plan_;
+  std::vector<RunOutput> outputs_;
+  Clock::time_point lastCheckpoint_;
+};
+
+}  // namespace
+
+int RunSession(Model& m, const RunPlan& plan) { return Session(m, plan).Run(); }
+
+}  // namespace kelvora::cli

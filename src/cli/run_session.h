@@ -1,0 +1,43 @@
+#pragma once
+// The run loop of `run` and `resume`: steps, growing outputs (trajectory,
+// run log), checkpoints, progress, and what happens when the run ends, is
+// interrupted or meets an arithmetic fault.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kelvora/model.h"
+#include "kelvora/model_step.h"
+
+namespace kelvora::cli {
+
+// An output written as the run goes, every `every` steps.
+struct GrowingOutputPlan {
+  std::string path;
+  std::int64_t every = 1;
+  std::optional<std::uint64_t> cutBackTo;  // resume: the length the checkpoint records
+};
+
+struct RunPlan {
+  std::string command;  // "run" or "resume", for messages
+  std::string out;      // OUT as the user gave it
+  std::int64_t firstStep = 0;   // steps already done: 0, or the checkpoint's step
+  std::int64_t targetStep = 0;  // the step the run ends at
+  StepOptions step;
+  std::optional<GrowingOutputPlan> trajectory;
+  std::optional<GrowingOutputPlan> log;
+  std::optional<std::string> checkpoint;
+  std::int64_t checkpointEvery = 1000;  // steps; a checkpoint is also taken once a minute
+  bool quiet = false;
+};
+
+// Default step interval of checkpoints and of the run log.
+constexpr std::int64_t DefaultCheckpointEvery = 1000;
+constexpr std::int64_t DefaultLogEvery = 100;
+
+// Checks every output, then runs m from plan.firstStep to plan.targetStep.
+// Returns the exit status; throws FileError for a file step that fails.
+int RunSession(Model& m, const RunPlan& plan);
+
+}  // namespace kelvora::cli

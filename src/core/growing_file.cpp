@@ -1,0 +1,91 @@
+#include "kelvora/growing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/write_target.h"
+#include "kelvora/errors.h"
+#include "kelvora/file_path.h"
+#include "kelvora/io_code.h"
+
+namespace kelvora {
+
+namespace {
+
+int OpenForWriting(const std::string& path, int flags) {
+  const WriteTarget target = CheckWriteTarget(path);
+  if (FaultInjected(WriteStage::CreateTemp)) ThrowIoErrorFromErrno(errno);
+  const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
+  if (fd < 0) ThrowIoErrorFromErrno(errno);
+  return fd;
+}
+
+}  // namespace
+
+GrowingFile GrowingFile::Fresh(const std::string& path) {
+  return GrowingFile(OpenForWriting(path, O_CREAT | O_TRUNC), 0);
+}
+
+GrowingFile GrowingFile::CutBack(const std::string& path, std::uint64_t length) {
+  GrowingFile file(OpenForWriting(path, 0), 0);
+  struct stat st {};
+  if (::fstat(file.fd_, &st) != 0) ThrowIoErrorFromErrno(errno);
+  if (static_cast<std::uint64_t>(st.st_size) < length) {
+    throw IoError(100, "it is shorter than the checkpoint records (" +
+                           std::to_string(st.st_size) + " of " + std::to_string(length) +
+                           " bytes)");
+  }
+  if (::ftruncate(file.fd_, static_cast<off_t>(length)) != 0 ||
+      ::lseek(file.fd_, 0, SEEK_END) < 0) {
+    ThrowIoErrorFromErrno(errno);
+  }
+  file.length_ = length;
+  return file;
+}
+
+GrowingFile::GrowingFile(GrowingFile&& other) noexcept : fd_(other.fd_), length_(other.length_) {
+  other.fd_ = -1;
+}
+
+GrowingFile::~GrowingFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void GrowingFile::Append(std::string_view bytes) {
+  if (fd_ < 0) ThrowIoErrorFromErrno(EBADF);
+  if (FaultInjected(WriteStage::Write)) ThrowIoErrorFromErrno(errno);
+  WriteAllBytes(fd_, bytes);
+  length_ += bytes.size();
+}
+
+void GrowingFile::Sync() {
+  if (fd_ < 0) ThrowIoErrorFromErrno(EBADF);
+  if (FaultInjected(WriteStage::Sync) || ::fdatasync(fd_) != 0) ThrowIoErrorFromErrno(errno);
+}
+
+void GrowingFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  const bool injected = FaultInjected(WriteStage::Close);
+  const int err = errno;
+  // Linux releases the descriptor even when close reports an error.
+  if (::close(fd) != 0 && errno != EINTR) ThrowIoErrorFromErrno(errno);
+  if (injected) ThrowIoErrorFromErrno(err);
+}
+
+void CheckCanWrite(const std::string& path) {
+  const WriteTarget target = CheckWriteTarget(path);
+  const std::string folder = FolderOf(target.path);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) ThrowIoErrorFromErrno(errno);
+  if (!S_ISDIR(st.st_mode)) ThrowIoErrorFromErrno(ENOTDIR);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    ThrowIoErrorFromErrno(errno);
+  }
+}
+
+}  // namespace kelvora
