@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-dev
+  help2man librsvg2-bin
 )
 
 missing=()
