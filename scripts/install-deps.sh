@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-dev
   zlib1g-dev
+  help2man librsvg2-bin
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then builds the
+# Installs what is missing, builds, and runs every test (the integration
+# tests, which drive real outside tools, included); then builds the
 # same suites with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ (or $KELVORA_ASAN_BUILD_DIR) and runs them again there.
 # KELVORA_SKIP_SANITIZED=1 leaves out the second pass.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-test-deps.sh"
 "$ROOT/scripts/build.sh"
 BUILD="${KELVORA_BUILD_DIR:-$ROOT/build}"
 export QT_QPA_PLATFORM=offscreen
@@ -24,4 +26,6 @@ cmake --build "$ASAN_BUILD" -j"$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:print_stacktrace=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$(nproc)"
+# The integration tests drive real outside tools and system state; they ran
+# once above and say nothing more under the sanitizers.
+ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$(nproc)" -LE integration

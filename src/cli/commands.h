@@ -19,5 +19,7 @@ int ResumeCommand(const Words& args);
 
 // Prints the help of `command` to standard output; the status of --help.
 int PrintHelp(const std::string& command);
+// Prints "kelvora-cli <version>".
+int PrintVersion();
 
 }  // namespace kelvora::cli

@@ -6,6 +6,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "kelvora/version.h"
 
 namespace kelvora::cli {
 
@@ -46,6 +47,7 @@ int RunNamed(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError("", "no command given");
   const std::string& name = args[0];
   if (name == "--help" || name == "-h" || name == "help") return PrintHelp("");
+  if (name == "--version") return PrintVersion();
   const Words rest(args.begin() + 1, args.end());
   for (const Command& c : Commands) {
     if (name == c.name) return c.run(rest);

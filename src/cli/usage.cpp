@@ -145,7 +145,8 @@ constexpr char ToolHelp[] =
     "  import   read a configuration from CSV or JSON\n"
     "  square   write the easy square\n"
     "\n"
-    "'kelvora-cli <command> --help' describes each.\n"
+    "'kelvora-cli <command> --help' describes each; 'kelvora-cli --version' prints\n"
+    "the version.\n"
     "Exit status: 0 done, 1 file error, 2 usage error, 3 arithmetic fault,\n"
     "130 run interrupted.\n";
 

@@ -154,5 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "kelvora-cli: none/sq.kvl: File not found.\n", {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(CliTest, VersionNamesTheProjectVersion) {
+  const CliResult r = Cli({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, std::string("kelvora-cli ") + KELVORA_PROJECT_VERSION + "\n");
+  EXPECT_TRUE(Entries().empty()) << "--version does nothing else";
+}
+
 }  // namespace
 }  // namespace kelvora::cli::testing

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Installs Kelvora as a Linux application would be installed and checks what
+# a desktop sees: valid desktop entry and AppStream data, every file in its
+# place under a prefix, the .kvl MIME type and its default program, and the
+# Debian package with its dependencies, installed and removed again.
+# Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION
+set -euo pipefail
+SRC="$1"
+BUILD="$2"
+VERSION="$3"
+APP_ID=org.kelvora.Kelvora
+WORK="$(mktemp -d)"
+INSTALLED_DEB=0
+cleanup() {
+  if [[ $INSTALLED_DEB == 1 ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora >/dev/null 2>&1 || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+step "desktop entry and AppStream data validate"
+desktop-file-validate "$SRC/packaging/$APP_ID.desktop"
+appstreamcli validate --no-net "$BUILD/packaging/$APP_ID.metainfo.xml"
+
+step "an install into a prefix holds every file"
+PREFIX="$WORK/prefix"
+cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
+expected=(
+  bin/kelvora
+  bin/kelvora-cli
+  share/applications/$APP_ID.desktop
+  share/mime/packages/$APP_ID.xml
+  share/metainfo/$APP_ID.metainfo.xml
+  share/icons/hicolor/scalable/apps/$APP_ID.svg
+  share/man/man1/kelvora-cli.1
+  share/doc/kelvora/README.md
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/$APP_ID.png")
+done
+for f in "${expected[@]}"; do
+  [[ -s "$PREFIX/$f" ]] || fail "missing from the install: $f"
+done
+for size in 16 256; do
+  got=$(file -b "$PREFIX/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png")
+  [[ $got == "PNG image data, $size x $size,"* ]] || fail "icon $size: $got"
+done
+"$PREFIX/bin/kelvora-cli" --version | grep -qx "kelvora-cli $VERSION" || fail "installed --version"
+man -l "$PREFIX/share/man/man1/kelvora-cli.1" 2>/dev/null | grep -q -- "--steps N" \
+  || fail "the man page lacks the run command's options"
+
+step "the desktop knows .kvl files and opens them with Kelvora"
+export XDG_DATA_DIRS="$PREFIX/share" XDG_DATA_HOME="$WORK/data-home" XDG_CONFIG_HOME="$WORK/config-home"
+export XDG_CURRENT_DESKTOP="" DESKTOP_SESSION=""
+update-mime-database "$PREFIX/share/mime"
+update-desktop-database "$PREFIX/share/applications"
+touch "$WORK/some.kvl"
+type=$(xdg-mime query filetype "$WORK/some.kvl")
+[[ $type == application/x-kelvora-configuration ]] || fail "xdg-mime filetype: '$type'"
+default=$(xdg-mime query default application/x-kelvora-configuration)
+[[ $default == $APP_ID.desktop ]] || fail "xdg-mime default: '$default'"
+unset XDG_DATA_DIRS XDG_DATA_HOME XDG_CONFIG_HOME
+
+step "the Debian package"
+(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/deb" >/dev/null)
+DEB="$WORK/deb/kelvora_${VERSION}_amd64.deb"
+[[ -f $DEB ]] || fail "no $DEB; made: $(ls "$WORK/deb")"
+info=$(dpkg-deb -I "$DEB")
+echo "$info" | grep -q '^ Section: science$' || fail "section: $info"
+depends=$(echo "$info" | sed -n 's/^ Depends: //p')
+for lib in libc6 libstdc++6 libqt6widgets6; do
+  [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+contents=$(dpkg-deb -c "$DEB")
+for f in "${expected[@]}"; do
+  echo "$contents" | grep -q " \./usr/$f\$" || fail "the package lacks /usr/$f"
+done
+
+step "the package installs, runs and is removed again"
+INSTALLED_DEB=1
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >/dev/null
+/usr/bin/kelvora-cli --version | grep -qx "kelvora-cli $VERSION" || fail "/usr/bin/kelvora-cli --version"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora >/dev/null
+INSTALLED_DEB=0
+[[ ! -e /usr/bin/kelvora-cli ]] || fail "/usr/bin/kelvora-cli is still there after removal"
+echo "install checks passed"
