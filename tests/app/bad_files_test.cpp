@@ -17,8 +17,8 @@
 #include <cstring>
 #include <optional>
 
-#include "app/listing_table.h"
-#include "app/locale_text.h"
+#include "app/panels/listing_table.h"
+#include "app/platform/locale_text.h"
 #include "kelvora/config_record.h"
 #include "kelvora/errors.h"
 #include "kelvora/model_step.h"

@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
 

@@ -10,8 +10,8 @@
 
 #include <QTest>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
 #include "support/form_harness.h"

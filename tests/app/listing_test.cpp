@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/listing_table.h"
-#include "app/locale_text.h"
+#include "app/panels/listing_table.h"
+#include "app/platform/locale_text.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/locale_text.h"
+#include "app/platform/locale_text.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/panel_controls.h"
+#include "app/panels/panel_controls.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QTest>
 
-#include "app/fonts.h"
-#include "app/scene_canvas.h"
+#include "app/platform/fonts.h"
+#include "app/window/scene_canvas.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "app/about_box.h"
-#include "app/listing_table.h"
+#include "app/window/about_box.h"
+#include "app/panels/listing_table.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;

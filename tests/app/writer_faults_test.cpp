@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <cerrno>
 
-#include "app/edit_dialog.h"
-#include "app/panel_controls.h"
+#include "app/editor/edit_dialog.h"
+#include "app/panels/comment_memo.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/comment_file.h"
 #include "support/editor_test_model.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "kelvora/model.h"
 #include "scripted_dialogs.h"
 
