@@ -114,9 +114,7 @@ void EditorNewTest::newCancelledLeavesTheWindowAsItWas() {
 
 void EditorNewTest::newDuringARunPausesTheRun() {
   FormHarness h;
-  const std::string config = h.PathOf("square.kvl");
-  WriteConfiguration(SampleModel(), config);
-  h.WriteStartFile(config);
+  const std::string config = h.StartOn(SampleModel(), "square.kvl");
   app::TMainForm& form = h.CreateShown();
   QVERIFY(!form.model().SpiralMode);
   auto* go = Control<QPushButton>(form, "Go");

@@ -72,10 +72,8 @@ void StartupTest::easySquareWhenTheNamedFileIsMissing() {
 
 void StartupTest::namedConfigurationWithItsComment() {
   FormHarness h;
-  const std::string path = h.PathOf("ring.kvl");
-  WriteConfiguration(SampleModel(), path);
   FormHarness::WriteBytes(h.PathOf("ring.txt"), "first line\r\nsecond line\r\n");
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(SampleModel(), "ring.kvl");
   app::TMainForm& form = h.Create();
   const Model& m = form.model();
   QVERIFY(!m.SpiralMode);

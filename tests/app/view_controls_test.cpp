@@ -29,8 +29,7 @@ void Drag(app::TMainForm& form, Qt::MouseButton button, QPoint from, QPoint to) 
 
 // A window showing the easy square (the taon image).
 app::TMainForm& TaonImage(FormHarness& h) {
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  return h.CreateShown();
+  return h.CreateShownEasySquare();
 }
 
 }  // namespace

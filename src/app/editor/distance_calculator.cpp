@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/platform/error_report.h"
+#include "app/editor/editor_look.h"
 #include "app/editor/editor_table.h"
 #include "app/platform/locale_text.h"
 #include "app/platform/placed_widgets.h"
@@ -15,11 +16,9 @@ namespace kelvora::app {
 namespace {
 
 constexpr int NumberBoxWidth = 25;
-constexpr int BoxHeight = 21;
 constexpr int ResultWidth = 97;
 constexpr int CalculateWidth = 65;
 constexpr int ResetWidth = 97;
-constexpr int ButtonHeight = 25;
 constexpr int BoxGap = 4;
 
 QLineEdit* ZeroBox(const QString& name, QWidget* parent, const QRect& where) {
@@ -32,32 +31,33 @@ QLineEdit* ZeroBox(const QString& name, QWidget* parent, const QRect& where) {
 
 DistanceCalculator::DistanceCalculator(int k, int left, int top, const EditorTable& table,
                                        const ErrorReport& errors, QWidget* parent)
-    : QObject(parent), table_(table), errors_(errors) {
+    : OverlayPanel(parent), table_(table), errors_(errors) {
   const QString n = QString::number(k);
-  QLabel* label = PlacedLabel(QStringLiteral("Calculation of distance ") + n, parent, left, top);
+  QLabel* label = PlacedLabel(QStringLiteral("Calculation of distance ") + n, this, left, top);
 
   const int boxTop = top + 16;
-  part1_ = ZeroBox(QStringLiteral("EditCal%1Part1").arg(n), parent,
-                   QRect(left, boxTop, NumberBoxWidth, BoxHeight));
-  part2_ = ZeroBox(QStringLiteral("EditCal%1Part2").arg(n), parent,
-                   QRect(left + NumberBoxWidth + BoxGap, boxTop, NumberBoxWidth, BoxHeight));
+  part1_ = ZeroBox(QStringLiteral("EditCal%1Part1").arg(n), this,
+                   QRect(left, boxTop, NumberBoxWidth, EditorBoxHeight));
+  part2_ = ZeroBox(QStringLiteral("EditCal%1Part2").arg(n), this,
+                   QRect(left + NumberBoxWidth + BoxGap, boxTop, NumberBoxWidth, EditorBoxHeight));
   const int resultLeft = left + 2 * (NumberBoxWidth + BoxGap);
-  result_ = ZeroBox(QStringLiteral("EditResult%1").arg(n), parent,
-                    QRect(resultLeft, boxTop, ResultWidth, BoxHeight));
+  result_ = ZeroBox(QStringLiteral("EditResult%1").arg(n), this,
+                    QRect(resultLeft, boxTop, ResultWidth, EditorBoxHeight));
   // The result's caption follows the calculator's title on its line, above
   // the right end of the result box.
-  PlacedLabel(QStringLiteral("Result ") + n, parent, left + label->width() + 2 * BoxGap, top);
+  PlacedLabel(QStringLiteral("Result ") + n, this, left + label->width() + 2 * BoxGap, top);
 
-  const int buttonTop = boxTop + BoxHeight + 3;
-  auto* calculate = new QPushButton(QStringLiteral("Calculate ") + n, parent);
+  const int buttonTop = boxTop + EditorBoxHeight + 3;
+  auto* calculate = new QPushButton(QStringLiteral("Calculate ") + n, this);
   calculate->setObjectName(QStringLiteral("Calculate") + n);
-  calculate->setGeometry(left, buttonTop, CalculateWidth, ButtonHeight);
-  auto* reset = new QPushButton(QStringLiteral("Reset ") + n, parent);
+  calculate->setGeometry(left, buttonTop, CalculateWidth, EditorButtonHeight);
+  auto* reset = new QPushButton(QStringLiteral("Reset ") + n, this);
   reset->setObjectName(QStringLiteral("Reset") + n);
-  reset->setGeometry(left + CalculateWidth + BoxGap, buttonTop, ResetWidth, ButtonHeight);
+  reset->setGeometry(left + CalculateWidth + BoxGap, buttonTop, ResetWidth, EditorButtonHeight);
 
   connect(calculate, &QPushButton::clicked, this, &DistanceCalculator::CalculateClick);
   connect(reset, &QPushButton::clicked, this, &DistanceCalculator::ResetClick);
+  ClaimControlsOnly();
 }
 
 std::array<Extended, 3> DistanceCalculator::RowValues(int row) const {

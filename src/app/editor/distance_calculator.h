@@ -5,10 +5,10 @@
 // positions or the length of a velocity difference, whichever the table
 // lists.
 
-#include <QObject>
 #include <QString>
 #include <array>
 
+#include "app/panels/overlay_panel.h"
 #include "kelvora/extended.h"
 
 class QLabel;
@@ -21,12 +21,13 @@ namespace kelvora::app {
 class EditorTable;
 class ErrorReport;
 
-class DistanceCalculator : public QObject {
+class DistanceCalculator : public OverlayPanel {
   Q_OBJECT
 
  public:
-  // Places calculator `k` (1..4) with its group label's top-left corner at
-  // (left, top) of `parent`.
+  // Places calculator `k` (1..4) with its title's top-left corner at
+  // (left, top) of `parent`; its controls interleave with the other
+  // calculators'.
   DistanceCalculator(int k, int left, int top, const EditorTable& table, const ErrorReport& errors,
                      QWidget* parent);
 

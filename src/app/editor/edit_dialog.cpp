@@ -1,19 +1,16 @@
 #include "app/editor/edit_dialog.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
-#include "app/editor/distance_calculator.h"
-#include "app/platform/numeric_key_filter.h"
 #include "app/editor/editor_table.h"
+#include "app/editor/parameter_boxes.h"
+#include "app/editor/taon_fields.h"
 #include "app/platform/locale_text.h"
-#include "kelvora/errors.h"
 
 namespace kelvora::app {
 
@@ -38,8 +35,8 @@ void TEditDlg::ConnectHandlers() {
   table_->viewport()->installEventFilter(this);
   connect(table_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
           [this] { DaonsTableDblClick(); });
-  connect(Submit, &QPushButton::clicked, this, &TEditDlg::SubmitClick);
-  connect(Saveas, &QPushButton::clicked, this, &TEditDlg::SaveasClick);
+  connect(taonFields_, &TaonFields::submitClicked, this, &TEditDlg::SubmitClick);
+  connect(taonFields_, &TaonFields::saveAsClicked, this, &TEditDlg::SaveasClick);
   // OK carries the result OK: the dialog closes with it once the handler
   // is done, whatever the handler met on the way.
   connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -83,25 +80,14 @@ void TEditDlg::FillEditorTable() { table_->Fill(model_, editorListVelocities_); 
 void TEditDlg::FormPaint() {
   ++formPaintCount_;
   EditFileName->setText(QString::fromStdString(model_.CurrentFileName));
-  LoadFieldsFromRow(table_->CurrentTaonRow());
+  taonFields_->Load(model_, table_->CurrentTaonRow());
   EditDT->setText(NumberText(model_.Dt));
-  for (int k = 0; k < ParamCount; ++k) paramBoxes_[k]->setText(NumberText(model_.GroupParams[k]));
+  parameterBoxes_->Show(model_);
   FillEditorTable();
 }
 
-void TEditDlg::LoadFieldsFromRow(int row) {
-  NumberOfTaon->setText(QString::number(row));
-  EditX->setText(NumberText(model_.PosX[row]));
-  EditY->setText(NumberText(model_.PosY[row]));
-  EditZ->setText(NumberText(model_.PosZ[row]));
-  EditV->setText(NumberText(model_.VelX[row]));
-  EditU->setText(NumberText(model_.VelY[row]));
-  EditW->setText(NumberText(model_.VelZ[row]));
-  DaoTrue->setChecked(model_.TaonPresent[row] != 0);
-}
-
 void TEditDlg::DaonsTableClick() {
-  LoadFieldsFromRow(table_->CurrentTaonRow());
+  taonFields_->Load(model_, table_->CurrentTaonRow());
   FillEditorTable();
 }
 
@@ -112,17 +98,7 @@ void TEditDlg::DaonsTableDblClick() {
 
 void TEditDlg::SubmitClick() {
   errors_.Run([this] {
-    const int i = ReadInteger(NumberOfTaon->text());
-    if (i < 1 || i > MaxTaons) throw KelvoraError("Grid index out of range");
-    // Each value is stored as soon as it has been read, so a bad box stops
-    // the submission with the boxes before it already taken.
-    model_.PosX[i] = ReadNumber(EditX->text());
-    model_.PosY[i] = ReadNumber(EditY->text());
-    model_.PosZ[i] = ReadNumber(EditZ->text());
-    model_.VelX[i] = ReadNumber(EditV->text());
-    model_.VelY[i] = ReadNumber(EditU->text());
-    model_.VelZ[i] = ReadNumber(EditW->text());
-    model_.TaonPresent[i] = DaoTrue->isChecked() ? 1 : 0;
+    taonFields_->StoreInto(model_);
     FillEditorTable();
   });
 }

@@ -9,14 +9,11 @@
 
 #include <QDialog>
 #include <array>
-#include <memory>
 #include <string>
 
 #include "app/platform/error_report.h"
 #include "kelvora/model.h"
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +23,8 @@ class Dialogs;
 class DistanceCalculator;
 class EditorTable;
 class NumericKeyFilter;
+class ParameterBoxes;
+class TaonFields;
 
 class TEditDlg : public QDialog {
   Q_OBJECT
@@ -62,12 +61,9 @@ class TEditDlg : public QDialog {
   // Creates and places every control (edit_layout.cpp).
   void BuildControls();
   void BuildCalculators();
-  void BuildTaonFields();
-  void BuildParameterBoxes();
   void BuildTimeStepAndButtons();
   void ConnectHandlers();
 
-  void LoadFieldsFromRow(int row);
   // The current cell has moved: the fields show the new row's taon.
   void DaonsTableClick();
   // dt and the eighteen parameters from their boxes, each stored as soon as
@@ -88,20 +84,11 @@ class TEditDlg : public QDialog {
 
   EditorTable* table_ = nullptr;
   std::array<DistanceCalculator*, 4> calculators_{};
-  std::unique_ptr<NumericKeyFilter> keyFilter_;
-  QLabel* NumberOfTaon = nullptr;
-  QLineEdit* EditX = nullptr;
-  QLineEdit* EditY = nullptr;
-  QLineEdit* EditZ = nullptr;
-  QLineEdit* EditV = nullptr;
-  QLineEdit* EditU = nullptr;
-  QLineEdit* EditW = nullptr;
-  QCheckBox* DaoTrue = nullptr;
+  NumericKeyFilter* keyFilter_ = nullptr;
+  TaonFields* taonFields_ = nullptr;
+  ParameterBoxes* parameterBoxes_ = nullptr;
   QLineEdit* EditDT = nullptr;
-  std::array<QLineEdit*, ParamCount> paramBoxes_{};
   QLineEdit* EditFileName = nullptr;
-  QPushButton* Submit = nullptr;
-  QPushButton* Saveas = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 };

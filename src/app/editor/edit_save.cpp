@@ -4,8 +4,9 @@
 #include <QLineEdit>
 #include <optional>
 
-#include "app/platform/dialogs.h"
 #include "app/editor/edit_dialog.h"
+#include "app/editor/parameter_boxes.h"
+#include "app/platform/dialogs.h"
 #include "app/platform/locale_text.h"
 #include "kelvora/config_file.h"
 #include "kelvora/start_file.h"
@@ -14,7 +15,7 @@ namespace kelvora::app {
 
 void TEditDlg::ReadParameterBoxes() {
   model_.Dt = ReadNumber(EditDT->text());
-  for (int k = 0; k < ParamCount; ++k) model_.GroupParams[k] = ReadNumber(paramBoxes_[k]->text());
+  parameterBoxes_->StoreInto(model_);
 }
 
 void TEditDlg::RefreshRunCopies() {
