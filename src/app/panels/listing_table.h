@@ -15,7 +15,7 @@ class ListingTable : public QTableWidget {
 
   // Rewrites the header and every row from the model.
   void Fill(const Model& m, bool listVelocities);
-  // The old grid's default column width, which the number column shares.
+  // The width of every column, the number column included.
   void SetDefaultColumnWidth(int width);
   // Header and cell texts, row 0 being the header and column 0 the taon
   // number.

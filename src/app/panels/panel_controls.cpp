@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/window/scene_canvas.h"
+#include "app/platform/qt_colors.h"
 
 namespace kelvora::app {
 

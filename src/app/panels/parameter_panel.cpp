@@ -8,7 +8,7 @@
 #include "app/platform/locale_text.h"
 #include "app/platform/numeric_key_filter.h"
 #include "app/platform/placed_widgets.h"
-#include "app/window/scene_canvas.h"
+#include "app/platform/qt_colors.h"
 #include "kelvora/scene.h"
 
 namespace kelvora::app {

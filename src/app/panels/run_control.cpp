@@ -7,7 +7,7 @@
 
 #include "app/panels/panel_controls.h"
 #include "app/platform/fonts.h"
-#include "app/window/scene_canvas.h"
+#include "app/platform/qt_colors.h"
 
 namespace kelvora::app {
 

@@ -11,8 +11,8 @@ namespace {
 
 const char* const ConfigFilter = "Taons files (*.kvl)";
 
-// A chosen file makes its folder the current folder, as the open and save
-// dialogs always did; comment files of relative names land there.
+// A chosen file makes its folder the current folder, so that comment files
+// and later dialogs work in the folder the user last chose.
 void EnterFolderOf(const QString& fileName) {
   QDir::setCurrent(QFileInfo(fileName).absolutePath());
 }

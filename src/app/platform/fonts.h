@@ -1,8 +1,8 @@
 #pragma once
-// The nearest installed fonts to the ones the window was designed with:
-// Liberation Sans (or DejaVu Sans) for "MS Sans Serif", Liberation Serif for
-// "Times New Roman" and "MS Serif", DejaVu Sans for the arrow captions that
-// used to be Wingdings characters.
+// The program's three faces, chosen for metrics that match the fixed pixel
+// layout of the windows: Liberation Sans (or DejaVu Sans) for captions and
+// boxes, Liberation Serif for headings and the panel, DejaVu Sans for the
+// arrow captions, whose glyphs it covers.
 
 #include <QFont>
 

@@ -1,6 +1,7 @@
 #include "app/platform/numeric_key_filter.h"
 
 #include <QKeyEvent>
+#include <optional>
 
 #include "kelvora/number_text.h"
 
@@ -28,8 +29,9 @@ bool IsControlLetter(const QKeyEvent& event) {
   return mods == Qt::ControlModifier && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
 }
 
-}  // namespace
-
+// The character a key press types, as the box would receive it: control
+// characters for Ctrl+letter (so Ctrl+C is 3), nullopt for keys that type
+// nothing.
 std::optional<int> TypedCharacter(const QKeyEvent& event) {
   if (event.key() == Qt::Key_Backspace) return 8;
   if (ActsBeforeTyping(event.key())) return std::nullopt;
@@ -44,10 +46,14 @@ std::optional<int> TypedCharacter(const QKeyEvent& event) {
   return text.at(0).unicode();
 }
 
+// Whether a numeric box swallows this key press: it types a character the
+// box does not take.
 bool RejectsNumericKey(const QKeyEvent& event) {
   const std::optional<int> ch = TypedCharacter(event);
   return ch && !IsNumericKey(*ch);
 }
+
+}  // namespace
 
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);

@@ -18,14 +18,9 @@ constexpr long long UnclippedLength = 4096;
 
 }  // namespace
 
-QColor ToQColor(Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
-Color FromQRgb(unsigned int rgb) {
-  return Color(qRed(rgb)) | (Color(qGreen(rgb)) << 8) | (Color(qBlue(rgb)) << 16);
-}
-
 SceneCanvas::SceneCanvas(const QFont& font) : font_(font) {
-  // The old canvas font was a bitmap font: plain pixels, no smoothing.
+  // Plain pixels, no smoothing: every text pixel has exactly the font or
+  // the brush colour.
   font_.setStyleStrategy(QFont::NoAntialias);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The drawing surface of the main window: an image the size of the drawing
-// area, drawn with the old GDI rules (rectangles and lines leave out their
-// right, bottom and end pixels; text is opaque on the brush colour).
+// area. Rectangles and lines leave out their right, bottom and end pixels
+// (a rectangle from left to right covers right - left pixels), and text is
+// drawn opaque on the brush colour.
 
 #include <QFont>
 #include <QImage>
 
+#include "app/platform/qt_colors.h"
 #include "kelvora/canvas.h"
 
 namespace kelvora::app {
@@ -36,9 +38,5 @@ class SceneCanvas : public Canvas {
   QFont font_;
   Color pen_ = 0, brush_ = 0xFFFFFF, fontColor_ = 0;
 };
-
-// 0x00BBGGRR to a Qt colour and back.
-QColor ToQColor(Color c);
-Color FromQRgb(unsigned int rgb);
 
 }  // namespace kelvora::app
