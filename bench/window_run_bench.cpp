@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/platform/dialogs.h"
+#include "app/window/main_window.h"
 #include "cloud.h"
 #include "kelvora/model_step.h"
 

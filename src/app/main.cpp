@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/platform/dialogs.h"
+#include "app/window/main_window.h"
 #include "kelvora/start_file.h"
 
 int main(int argc, char** argv) {

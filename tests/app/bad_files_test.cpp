@@ -17,8 +17,8 @@
 #include <cstring>
 #include <optional>
 
-#include "app/listing_table.h"
-#include "app/locale_text.h"
+#include "app/panels/listing_table.h"
+#include "app/platform/locale_text.h"
 #include "kelvora/config_record.h"
 #include "kelvora/errors.h"
 #include "kelvora/model_step.h"
@@ -114,9 +114,7 @@ void BadFilesTest::filesWithoutARecordAreRefused() {
   QFETCH(int, length);
   QFETCH(QString, error);
   FormHarness h;
-  const std::string good = h.PathOf("good.kvl");
-  WriteConfiguration(SampleModel(), good);
-  h.WriteStartFile(good);
+  const std::string good = h.StartOn(SampleModel(), "good.kvl");
   app::TMainForm& form = h.CreateShown();
   const Model before = form.model();
   const std::string bad = h.PathOf("bad.kvl");
@@ -189,11 +187,7 @@ void BadFilesTest::RunAgainstTheCore(FormHarness& h) {
   const Model& oracle = expected.left;
 
   auto* go = Control<QPushButton>(form, "Go");
-  form.setStepObserver([&] {
-    if (form.model().StepCounter == StepsTried) go->click();
-  });
-  go->click();
-  form.setStepObserver(nullptr);
+  RunUntil(form, StepsTried);
   QVERIFY(!form.isRunning());
   if (!expected.error.isEmpty()) {
     QCOMPARE(h.dialogs.errors, QStringList{expected.error});
@@ -274,17 +268,12 @@ void BadFilesTest::aQuietNanSpreadsUntilAComparisonMeetsIt() {
   FormHarness h;
   Model m = SampleModel();
   m.PosY[3] = FromParts(0xC000000000000000, 0x7FFF);
-  const std::string path = h.PathOf("nan.kvl");
-  WriteConfiguration(m, path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(m, "nan.kvl");
   app::TMainForm& form = h.CreateShown();
   auto* fv = Control<QCheckBox>(form, "FV");
   auto* go = Control<QPushButton>(form, "Go");
   fv->setChecked(false);
-  form.setStepObserver([&] {
-    if (form.model().StepCounter == 3) go->click();
-  });
-  go->click();
+  RunUntil(form, 3);
   QCOMPARE(h.dialogs.errors, QStringList{});
   QCOMPARE(form.model().StepCounter, 3);
   QVERIFY(std::isnan(form.model().PosY[1]));

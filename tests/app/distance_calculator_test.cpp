@@ -4,10 +4,10 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/distance_calculator.h"
+#include "app/editor/distance_calculator.h"
 #include "kelvora/distance.h"
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;

@@ -10,9 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/edit_dialog.h"
-#include "app/edit_table.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/editor/editor_table.h"
+#include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <cstring>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;

@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
 
@@ -114,9 +114,7 @@ void EditorNewTest::newCancelledLeavesTheWindowAsItWas() {
 
 void EditorNewTest::newDuringARunPausesTheRun() {
   FormHarness h;
-  const std::string config = h.PathOf("square.kvl");
-  WriteConfiguration(SampleModel(), config);
-  h.WriteStartFile(config);
+  const std::string config = h.StartOn(SampleModel(), "square.kvl");
   app::TMainForm& form = h.CreateShown();
   QVERIFY(!form.model().SpiralMode);
   auto* go = Control<QPushButton>(form, "Go");

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "kelvora/config_file.h"
 #include "kelvora/errors.h"
 #include "support/editor_test_model.h"

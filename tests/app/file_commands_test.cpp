@@ -10,8 +10,8 @@
 
 #include <QTest>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
 #include "support/form_harness.h"
@@ -160,8 +160,7 @@ void FileCommandsTest::saveWithoutAFileNameIsReported() {
 
 void FileCommandsTest::saveAsWritesAndRemembers() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   const std::string path = h.PathOf("copy.kvl");
   h.dialogs.saveAnswers.push_back(QString::fromStdString(path));
   form.model().StepCounter = 9;
@@ -207,9 +206,7 @@ void FileCommandsTest::taonsWithAnEmptyStartFile() {
 
 void FileCommandsTest::taonsReloadsTheNamedConfiguration() {
   FormHarness h;
-  const std::string path = h.PathOf("ring.kvl");
-  WriteConfiguration(SampleModel(), path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(SampleModel(), "ring.kvl");
   app::TMainForm& form = h.CreateShown();
   Trigger(form, "Spiral1");
   form.model().PosX[1] = 3;
@@ -224,8 +221,7 @@ void FileCommandsTest::taonsReloadsTheNamedConfiguration() {
 
 void FileCommandsTest::spiralShowsTheFigure() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   Trigger(form, "Spiral1");
   QVERIFY(form.model().SpiralMode);
   QVERIFY(!Control<QPushButton>(form, "Go")->isEnabled());

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/listing_table.h"
-#include "app/locale_text.h"
+#include "app/panels/listing_table.h"
+#include "app/platform/locale_text.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
@@ -43,9 +43,7 @@ void ListingTest::positionsAndVelocities() {
   QFETCH(bool, velocities);
   FormHarness h;
   const Model m = SampleModel();
-  const std::string path = h.PathOf("square.kvl");
-  WriteConfiguration(m, path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(m, "square.kvl");
   app::TMainForm& form = h.Create();
   if (velocities) form.DaonsTableDblClick();
   auto* table = Control<app::ListingTable>(form, "DaonsTable");
@@ -65,8 +63,7 @@ void ListingTest::positionsAndVelocities() {
 
 void ListingTest::doubleClickSwitchesTheColumns() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   auto* table = Control<app::ListingTable>(form, "DaonsTable");
   const QRect cell = table->visualItemRect(table->item(0, 0));
   QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
@@ -79,9 +76,7 @@ void ListingTest::doubleClickSwitchesTheColumns() {
 
 void ListingTest::showListingRefreshesDuringARun() {
   FormHarness h;
-  const std::string path = h.PathOf("moving.kvl");
-  WriteConfiguration(SampleModel(), path);  // taon 2 moves along x
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(SampleModel(), "moving.kvl");  // taon 2 moves along x
   app::TMainForm& form = h.CreateShown();
   auto* table = Control<app::ListingTable>(form, "DaonsTable");
   const Extended startX = form.model().PosX[2];

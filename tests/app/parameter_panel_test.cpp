@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/locale_text.h"
+#include "app/platform/locale_text.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
@@ -14,8 +14,7 @@ using namespace kelvora::testing;
 namespace {
 
 app::TMainForm& ActiveWindow(FormHarness& h) {
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   form.activateWindow();
   if (!QTest::qWaitForWindowActive(&form)) qWarning("window not active");
   return form;

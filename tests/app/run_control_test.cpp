@@ -10,22 +10,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/panel_controls.h"
+#include "app/panels/panel_controls.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
-
-namespace {
-
-// Presses Stop from inside the run once the counter reaches `last`.
-void StopAt(app::TMainForm& form, int last) {
-  form.setStepObserver([&form, last] {
-    if (form.model().StepCounter == last) Control<QPushButton>(form, "Go")->click();
-  });
-}
-
-}  // namespace
 
 class RunControlTest : public QObject {
   Q_OBJECT
@@ -45,11 +34,9 @@ class RunControlTest : public QObject {
 
 void RunControlTest::goAndStopContinueTheCount() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));  // easy square
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   auto* go = Control<QPushButton>(form, "Go");
-  StopAt(form, 25);
-  go->click();
+  RunUntil(form, 25);
   QCOMPARE(form.model().StepCounter, 25);
   QVERIFY(form.model().Stopped);
   QVERIFY(!form.isRunning());
@@ -66,8 +53,7 @@ void RunControlTest::goAndStopContinueTheCount() {
 
 void RunControlTest::stopFromTheEventQueue() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   auto* go = Control<QPushButton>(form, "Go");
   // A click waiting in the event queue is handled between two steps.
   QTimer::singleShot(0, go, [go] { go->click(); });
@@ -79,8 +65,7 @@ void RunControlTest::stopFromTheEventQueue() {
 
 void RunControlTest::runningStateOfTheControls() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   auto* go = Control<QPushButton>(form, "Go");
   auto* null00 = Control<QToolButton>(form, "Null00");
   auto* images = Control<QMenu>(form, "Images");
@@ -112,20 +97,16 @@ void RunControlTest::runningStateOfTheControls() {
 
 void RunControlTest::timeLabelFollowsOnlyWhenSwitchedOn() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   auto* lTime = Control<QLabel>(form, "LTime");
-  StopAt(form, 3);
-  Control<QPushButton>(form, "Go")->click();
+  RunUntil(form, 3);
   QCOMPARE(lTime->text(), QStringLiteral("0"));
   QTest::mouseDClick(lTime, Qt::LeftButton);
   QVERIFY(form.state().ShowTime);
-  StopAt(form, 5);
-  Control<QPushButton>(form, "Go")->click();
+  RunUntil(form, 5);
   QCOMPARE(lTime->text(), QStringLiteral("5"));
   QTest::mouseDClick(lTime, Qt::LeftButton);
-  StopAt(form, 7);
-  Control<QPushButton>(form, "Go")->click();
+  RunUntil(form, 7);
   QCOMPARE(lTime->text(), QStringLiteral("5"));
 }
 
@@ -136,9 +117,7 @@ void RunControlTest::arithmeticFaultEndsTheRun() {
   m.PosX[2] = m.PosX[1];
   m.PosY[2] = m.PosY[1];
   m.PosZ[2] = m.PosZ[1];
-  const std::string path = h.PathOf("clash.kvl");
-  WriteConfiguration(m, path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(m, "clash.kvl");
   app::TMainForm& form = h.CreateShown();
   auto* go = Control<QPushButton>(form, "Go");
   int steps = 0;
@@ -159,9 +138,7 @@ void RunControlTest::arithmeticFaultEndsTheRun() {
 
 void RunControlTest::zeroVelocityThenCancel() {
   FormHarness h;
-  const std::string path = h.PathOf("moving.kvl");
-  WriteConfiguration(SampleModel(), path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(SampleModel(), "moving.kvl");
   app::TMainForm& form = h.CreateShown();
   QVERIFY(form.model().VelX[2] != 0);
   auto* null00 = Control<QToolButton>(form, "Null00");
@@ -178,9 +155,7 @@ void RunControlTest::zeroVelocityThenCancel() {
 
 void RunControlTest::zeroVelocitySavesAndRemembers() {
   FormHarness h;
-  const std::string path = h.PathOf("moving.kvl");
-  WriteConfiguration(SampleModel(), path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(SampleModel(), "moving.kvl");
   app::TMainForm& form = h.CreateShown();
   const std::string saved = h.PathOf("still.kvl");
   h.dialogs.saveAnswers.push_back(QString::fromStdString(saved));
@@ -200,8 +175,7 @@ void RunControlTest::zeroVelocityDoesNothingForTheFigure() {
 
 void RunControlTest::closingDuringARunWaitsForStop() {
   FormHarness h;
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  app::TMainForm& form = h.CreateShown();
+  app::TMainForm& form = h.CreateShownEasySquare();
   auto* go = Control<QPushButton>(form, "Go");
   bool openAfterExit = false;
   form.setStepObserver([&] {

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QTest>
 
-#include "app/fonts.h"
-#include "app/scene_canvas.h"
+#include "app/platform/fonts.h"
+#include "app/window/scene_canvas.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
@@ -157,9 +157,7 @@ void SceneCanvasTest::taonSquaresInGroupColours() {
   m.PosX[taon] = 0.5L;   // 30 pixels right of the centre
   m.PosY[taon] = 9;      // depth: no effect on the picture
   m.PosZ[taon] = -0.25L;  // 15 pixels up
-  const std::string path = h.PathOf("one.kvl");
-  WriteConfiguration(m, path);
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(m, "one.kvl");
   app::TMainForm& form = h.CreateShown();
   const int x = form.view().CenterX + 30, y = form.view().CenterY - 15;
   QCOMPARE(form.view().ScreenX[taon], x);

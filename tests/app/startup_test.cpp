@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
 #include "kelvora/view.h"
 #include "support/form_harness.h"
 
@@ -72,10 +72,8 @@ void StartupTest::easySquareWhenTheNamedFileIsMissing() {
 
 void StartupTest::namedConfigurationWithItsComment() {
   FormHarness h;
-  const std::string path = h.PathOf("ring.kvl");
-  WriteConfiguration(SampleModel(), path);
   FormHarness::WriteBytes(h.PathOf("ring.txt"), "first line\r\nsecond line\r\n");
-  h.WriteStartFile(path);
+  const std::string path = h.StartOn(SampleModel(), "ring.kvl");
   app::TMainForm& form = h.Create();
   const Model& m = form.model();
   QVERIFY(!m.SpiralMode);

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "app/about_box.h"
-#include "app/listing_table.h"
+#include "app/window/about_box.h"
+#include "app/panels/listing_table.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
@@ -29,8 +29,7 @@ void Drag(app::TMainForm& form, Qt::MouseButton button, QPoint from, QPoint to) 
 
 // A window showing the easy square (the taon image).
 app::TMainForm& TaonImage(FormHarness& h) {
-  h.WriteStartFile(h.PathOf("none.kvl"));
-  return h.CreateShown();
+  return h.CreateShownEasySquare();
 }
 
 }  // namespace

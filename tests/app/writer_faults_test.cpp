@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <cerrno>
 
-#include "app/edit_dialog.h"
-#include "app/panel_controls.h"
+#include "app/editor/edit_dialog.h"
+#include "app/panels/comment_memo.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/comment_file.h"
 #include "support/editor_test_model.h"
@@ -98,9 +98,7 @@ void WriterFaultsTest::everyWriterUnderEveryFault() {
   QFETCH(Fault, fault);
   QFETCH(QString, error);
   FormHarness h;
-  const std::string opened = h.PathOf("opened.kvl");
-  WriteConfiguration(SampleModel(), opened);
-  h.WriteStartFile(opened);
+  const std::string opened = h.StartOn(SampleModel(), "opened.kvl");
   app::TMainForm& form = h.CreateShown();
   QCOMPARE(form.model().CurrentFileName, opened);
 
@@ -171,9 +169,7 @@ void WriterFaultsTest::everyWriterUnderEveryFault() {
 // stops the command after that, with the new file in place.
 void WriterFaultsTest::saveAsKeepsTheConfigurationWhenTheStartFileFails() {
   FormHarness h;
-  const std::string opened = h.PathOf("opened.kvl");
-  WriteConfiguration(SampleModel(), opened);
-  h.WriteStartFile(opened);
+  const std::string opened = h.StartOn(SampleModel(), "opened.kvl");
   app::TMainForm& form = h.CreateShown();
   QFile::remove(QString::fromStdString(h.StartPath()));
   QDir().mkpath(QString::fromStdString(h.StartPath()));

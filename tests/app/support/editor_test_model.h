@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/edit_dialog.h"
-#include "app/locale_text.h"
-#include "app/main_window.h"
+#include "app/editor/edit_dialog.h"
+#include "app/platform/locale_text.h"
+#include "app/window/main_window.h"
 #include "common/model_fixtures.h"
 #include "kelvora/model.h"
 #include "scripted_dialogs.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 #include "kelvora/config_file.h"
@@ -33,6 +34,13 @@ void FormHarness::WriteStartFile(const std::string& content) const {
   WriteBytes(StartPath(), QByteArray::fromStdString(content));
 }
 
+std::string FormHarness::StartOn(const Model& m, const QString& name) const {
+  const std::string path = PathOf(name);
+  WriteConfiguration(m, path);
+  WriteStartFile(path);
+  return path;
+}
+
 std::string FormHarness::StartFileContent() const { return ReadBytes(StartPath()).toStdString(); }
 
 app::TMainForm& FormHarness::Create() {
@@ -45,6 +53,23 @@ app::TMainForm& FormHarness::CreateShown() {
   form_->show();
   if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("window not exposed");
   return *form_;
+}
+
+app::TMainForm& FormHarness::CreateShownEasySquare() {
+  WriteStartFile(PathOf(QStringLiteral("none.kvl")));
+  return CreateShown();
+}
+
+void StopAt(app::TMainForm& form, int last) {
+  form.setStepObserver([&form, last] {
+    if (form.model().StepCounter == last) Control<QPushButton>(form, "Go")->click();
+  });
+}
+
+void RunUntil(app::TMainForm& form, int last) {
+  StopAt(form, last);
+  Control<QPushButton>(form, "Go")->click();
+  form.setStepObserver(nullptr);
 }
 
 Model SampleModel() {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "kelvora/model.h"
 #include "scripted_dialogs.h"
 
@@ -23,6 +23,9 @@ class FormHarness {
   QString QPathOf(const QString& name) const { return QString::fromStdString(PathOf(name)); }
 
   void WriteStartFile(const std::string& content) const;
+  // Writes `m` as the configuration `name` in the folder and names it in the
+  // start file, so that the window opens on it. Returns its path.
+  std::string StartOn(const Model& m, const QString& name) const;
   std::string StartFileContent() const;
   static void WriteBytes(const std::string& path, const QByteArray& bytes);
   static QByteArray ReadBytes(const std::string& path);
@@ -31,6 +34,9 @@ class FormHarness {
   // exposed.
   app::TMainForm& Create();
   app::TMainForm& CreateShown();
+  // The window over a start file that names a missing configuration, so
+  // that it opens on the easy square.
+  app::TMainForm& CreateShownEasySquare();
   app::TMainForm& form() { return *form_; }
   void Destroy() { form_.reset(); }
   // Releases the window to a test that destroys it itself.
@@ -48,6 +54,11 @@ class FormHarness {
 Model SampleModel();
 // Writes `m` as a configuration file.
 void WriteConfiguration(Model m, const std::string& path);
+
+// Presses Stop from inside the run once the step counter reaches `last`.
+void StopAt(app::TMainForm& form, int last);
+// Presses Go and lets the run go on until the step counter reaches `last`.
+void RunUntil(app::TMainForm& form, int last);
 
 // Finds a named child control of the window.
 template <class T>

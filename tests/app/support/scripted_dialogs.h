@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "app/dialogs.h"
+#include "app/platform/dialogs.h"
 
 namespace kelvora::testing {
 

@@ -1,0 +1,69 @@
+#include "app/platform/dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace kelvora::app {
+
+namespace {
+
+const char* const ConfigFilter = "Taons files (*.kvl)";
+
+// A chosen file makes its folder the current folder, so that comment files
+// and later dialogs work in the folder the user last chose.
+void EnterFolderOf(const QString& fileName) {
+  QDir::setCurrent(QFileInfo(fileName).absolutePath());
+}
+
+std::optional<QString> Chosen(const QString& fileName) {
+  if (fileName.isEmpty()) return std::nullopt;
+  const QString withExtension = WithDefaultExtension(fileName);
+  EnterFolderOf(withExtension);
+  return withExtension;
+}
+
+}  // namespace
+
+QString ErrorBoxText(const QString& message) { return message + QLatin1Char('.'); }
+
+QString WithDefaultExtension(const QString& fileName) {
+  if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
+  return fileName + QStringLiteral(".kvl");
+}
+
+std::optional<QString> QtDialogs::OpenFileName(QWidget* parent) {
+  QFileDialog dialog(parent, QString(), QDir::currentPath(), QString::fromLatin1(ConfigFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // a name that does not exist is accepted
+  dialog.setDefaultSuffix(QStringLiteral("kvl"));
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(dialog.selectedFiles().first());
+}
+
+std::optional<QString> QtDialogs::SaveFileName(QWidget* parent) {
+  QFileDialog dialog(parent, QString(), QDir::currentPath(), QString::fromLatin1(ConfigFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("kvl"));
+  // Saving over an existing configuration does not ask.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(dialog.selectedFiles().first());
+}
+
+bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, QStringLiteral("Confirm"), question,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtDialogs::Information(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QStringLiteral("Information"), text);
+}
+
+void QtDialogs::Error(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QStringLiteral("Kelvora"), text);
+}
+
+}  // namespace kelvora::app

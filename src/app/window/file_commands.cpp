@@ -1,0 +1,124 @@
+// New, Open, Save, Save As and the two image commands.
+
+#include <QLineEdit>
+
+#include "app/editor/edit_dialog.h"
+#include "app/panels/run_control.h"
+#include "app/platform/dialogs.h"
+#include "app/window/main_window.h"
+#include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
+#include "kelvora/errors.h"
+#include "kelvora/figures.h"
+#include "kelvora/start_file.h"
+
+namespace kelvora::app {
+
+namespace {
+
+const char* const EasySquareName = "This is a stabil structur of taons";
+
+}  // namespace
+
+void TMainForm::ShowFileName() { fName_->setText(QString::fromStdString(model_.CurrentFileName)); }
+
+void TMainForm::ResetStepCounter() {
+  model_.StepCounter = 0;
+  runControl_->ShowStepCount(0);
+}
+
+void TMainForm::RememberStartTarget() {
+  model_.StartTarget = model_.CurrentFileName;
+  WriteStartFile(startFilePath_, model_.StartTarget);
+}
+
+void TMainForm::New1Click() {
+  // The editor works on the model itself; a run waits while it is open.
+  if (editor_->exec() != QDialog::Accepted) return;
+  model_.SpiralMode = false;
+  EnableModelCommands(true);
+  ShowFileName();
+  ResetStepCounter();
+  DrawTaonImage();
+  FillListing();
+  ShowParameters();
+}
+
+void TMainForm::Open1Click() {
+  const std::optional<QString> chosen = dialogs_.OpenFileName(this);
+  if (!chosen) return;
+  model_.SpiralMode = false;
+  EnableModelCommands(true);
+  model_.CurrentFileName = chosen->toStdString();
+  ShowFileName();
+  const ConfigReadResult read = ReadConfigRecord(model_, model_.CurrentFileName);
+  if (read.outcome != ReadOutcome::Loaded) throw IoError(read.openErrorCode);
+  RememberStartTarget();
+  UnpackConfigRecord(model_);
+  ResetStepCounter();
+  DrawTaonImage();
+  FillListing();
+  ShowParameters();
+  LoadComment();
+}
+
+void TMainForm::Save1Click() {
+  if (model_.SpiralMode) return;
+  if (model_.CurrentFileName.empty()) {
+    throw KelvoraError("There is no file name to save the taons under; choose Save As to name one");
+  }
+  WriteConfigRecord(model_, model_.CurrentFileName);
+}
+
+void TMainForm::Saveas1Click() {
+  if (model_.SpiralMode) return;
+  SaveUnderChosenName();
+}
+
+void TMainForm::SaveUnderChosenName() {
+  const std::optional<QString> chosen = dialogs_.SaveFileName(this);
+  if (!chosen) return;
+  model_.CurrentFileName = chosen->toStdString();
+  ShowFileName();
+  WriteConfigRecord(model_, model_.CurrentFileName);
+  RememberStartTarget();
+}
+
+void TMainForm::Daons1Click() {
+  model_.SpiralMode = false;
+  EnableModelCommands(true);
+  const std::optional<std::string> target = ReadStartFile(startFilePath_);
+  if (!target) {
+    dialogs_.Information(this, QStringLiteral("The start File not found."));
+    return;
+  }
+  model_.StartTarget = *target;
+  if (model_.StartTarget.empty()) {
+    BuildFigure(model_);
+    model_.CurrentFileName = EasySquareName;
+    FillListing();
+    ShowFileName();
+    DrawTaonImage();
+    return;
+  }
+  model_.SpiralMode = false;
+  model_.CurrentFileName = model_.StartTarget;
+  ShowFileName();
+  const ConfigReadResult read = ReadConfigRecord(model_, model_.CurrentFileName);
+  if (read.outcome != ReadOutcome::Loaded) {
+    BuildFigure(model_);
+    return;
+  }
+  UnpackConfigRecord(model_);
+  DrawTaonImage();
+  FillListing();
+}
+
+void TMainForm::Spiral1Click() {
+  model_.SpiralMode = true;
+  BuildFigure(model_);
+  EnableModelCommands(false);
+  DrawSpiralImage();
+}
+
+}  // namespace kelvora::app

@@ -1,0 +1,95 @@
+// Starting, stopping and watching a run, and zeroing the velocities.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+#include "app/panels/parameter_panel.h"
+#include "app/panels/run_control.h"
+#include "app/window/main_window.h"
+#include "kelvora/model_step.h"
+
+namespace kelvora::app {
+
+void TMainForm::EnableModelCommands(bool enabled) {
+  runControl_->SetGoEnabled(enabled);
+  runControl_->SetNullEnabled(enabled);
+}
+
+void TMainForm::EnableBetweenRunCommands(bool enabled) {
+  images_->menuAction()->setEnabled(enabled);
+  daons1_->setEnabled(enabled);
+  spiral1_->setEnabled(enabled);
+  runControl_->SetNullEnabled(enabled);
+}
+
+void TMainForm::GoClick() {
+  if (!model_.Stopped) {
+    runControl_->SetRunning(false);
+    model_.Stopped = true;
+    EnableBetweenRunCommands(true);
+    return;
+  }
+  runControl_->SetRunning(true);
+  model_.Stopped = false;
+  EnableBetweenRunCommands(false);
+  runControl_->ShowVelocitiesZeroed(false);
+
+  LoopEnd end = LoopEnd::Stopped;
+  try {
+    end = RunLoop(model_.StepCounter);
+  } catch (const std::exception& e) {
+    // The run ends at the fault; the button stays in its running state
+    // until it is pressed.
+    errors_.Show(e);
+  }
+  if (end == LoopEnd::WindowGone) return;
+  if (closePending_ && !isRunning()) {
+    closePending_ = false;
+    close();
+  }
+}
+
+TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
+  struct DepthGuard {
+    int& depth;
+    std::shared_ptr<bool> alive;
+    ~DepthGuard() {
+      if (*alive) --depth;
+    }
+  } guard{++runDepth_, alive_};
+  (void)guard;
+  const std::shared_ptr<bool> alive = alive_;
+  int counter = startCount;
+  do {
+    ++counter;
+    StepOptions options;
+    options.Cool = parameterPanel_->Cool();
+    options.Fv = parameterPanel_->Fv();
+    RunModelStep(model_, options);
+    model_.StepCounter = counter;
+    if (state_.ShowTime) runControl_->ShowStepCount(counter);
+    DrawTaonImage();
+    if (parameterPanel_->ListsEveryStep()) FillListing();
+    if (stepObserver_) stepObserver_();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The window may have been destroyed by an event handled just now.
+    if (!*alive) return LoopEnd::WindowGone;
+  } while (!model_.Stopped);
+  return LoopEnd::Stopped;
+}
+
+void TMainForm::LTimeDblClick() { state_.ShowTime = !state_.ShowTime; }
+
+void TMainForm::Null00Click() {
+  if (model_.SpiralMode || !model_.Stopped) return;
+  for (int i = 1; i <= model_.TaonCount; ++i) {
+    model_.VelX[i] = model_.VelY[i] = model_.VelZ[i] = 0;
+    model_.NextVelX[i] = model_.NextVelY[i] = model_.NextVelZ[i] = 0;
+  }
+  runControl_->ShowVelocitiesZeroed(true);
+  FillListing();
+  SaveUnderChosenName();
+}
+
+}  // namespace kelvora::app
