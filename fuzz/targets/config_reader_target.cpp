@@ -16,7 +16,9 @@ namespace kelvora::fuzz {
 
 namespace {
 
-constexpr int StepsPerInput = 2;
+// One step reaches every path of the step from the loaded values and keeps
+// the fuzzer above a thousand inputs a second.
+constexpr int StepsPerInput = 1;
 constexpr std::uint8_t Filler = 0xA5;
 
 bool IsUnusedByte(std::size_t offset) {

@@ -1,26 +1,32 @@
 // The comment page: loading a configuration's comment file and offering to
 // save the text when the memo is left after a change.
 
-#include <QStringList>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/panel_controls.h"
 #include "kelvora/comment_file.h"
+#include "kelvora/text_encoding.h"
 
 namespace kelvora::app {
 
 namespace {
 
-// The memo's lines as the old memo counted them: a last empty line (after
-// a final line end, or in an empty memo) is no line.
-std::vector<std::string> MemoLines(const QString& text) {
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  std::vector<std::string> result;
-  result.reserve(static_cast<std::size_t>(lines.size()));
-  for (const QString& line : lines) result.push_back(line.toStdString());
-  return result;
+// The memo's text with every character as typed or loaded: the plain-text
+// form would turn no-break spaces into spaces. Blocks are separated by
+// U+2029 in the raw form.
+QString MemoText(const QPlainTextEdit& memo) {
+  return memo.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// The memo's lines as bytes in `encoding`, which becomes the one actually
+// used (UTF-8 when a typed character has no Latin-1 byte).
+std::vector<std::string> MemoLines(const QString& text, TextEncoding& encoding) {
+  const EncodedText encoded = EncodeText(text.toStdString(), encoding);
+  encoding = encoded.encoding;
+  return CommentLines(encoded.bytes);
 }
 
 }  // namespace
@@ -28,8 +34,10 @@ std::vector<std::string> MemoLines(const QString& text) {
 void TMainForm::LoadComment() {
   const std::optional<std::string> text = ReadCommentFile(CommentFileName(model_.CurrentFileName));
   if (!text) return;
-  const QString loaded = QString::fromStdString(*text);
-  if (loaded != comment_->toPlainText()) comment_->setPlainText(loaded);
+  const DecodedText decoded = DecodeText(*text);
+  state_.CommentEncoding = decoded.encoding;
+  const QString loaded = QString::fromStdString(decoded.utf8);
+  if (loaded != MemoText(*comment_)) comment_->setPlainText(loaded);
 }
 
 void TMainForm::CommentChange() { state_.CommentChanged = true; }
@@ -38,7 +46,8 @@ void TMainForm::CommentExit() {
   if (!state_.CommentChanged) return;
   state_.CommentChanged = false;
   if (!dialogs_.Confirm(this, QStringLiteral("The text was changed. Save now?"))) return;
-  WriteCommentFile(CommentFileName(model_.CurrentFileName), MemoLines(comment_->toPlainText()));
+  WriteCommentFile(CommentFileName(model_.CurrentFileName),
+                   MemoLines(MemoText(*comment_), state_.CommentEncoding));
 }
 
 }  // namespace kelvora::app

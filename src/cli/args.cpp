@@ -2,6 +2,7 @@
 
 #include "cli/cli_errors.h"
 #include "kelvora/number_text.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -34,11 +35,11 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
     }
     if (word == "--") { optionsEnded = true; continue; }
     if (word == "--help" || word == "-h") { parsed.help = true; continue; }
-    if (word.rfind("--", 0) != 0) throw UsageError(command, "unknown option '" + word + "'");
+    if (word.rfind("--", 0) != 0) throw UsageError(command, "unknown option " + QuotedValue(word));
     const std::size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionSpec* spec = FindSpec(specs, name);
-    if (spec == nullptr) throw UsageError(command, "unknown option '--" + name + "'");
+    if (spec == nullptr) throw UsageError(command, "unknown option " + QuotedValue("--" + name));
     if (parsed.Has(name)) throw UsageError(command, "option '--" + name + "' given twice");
     std::string value;
     if (spec->takesValue) {
@@ -63,20 +64,23 @@ void RequirePositionals(const std::string& command, const ParsedArgs& args,
     throw UsageError(command, "missing " + names[args.positionals.size()]);
   }
   if (args.positionals.size() > names.size()) {
-    throw UsageError(command, "unexpected argument '" + args.positionals[names.size()] + "'");
+    throw UsageError(command, "unexpected argument " + QuotedValue(args.positionals[names.size()]));
   }
 }
 
-int IntegerOption(const std::string& command, const std::string& name, const std::string& text,
-                  int min) {
-  int value = 0;
+std::int64_t IntegerOption(const std::string& command, const std::string& name,
+                           const std::string& text, std::int64_t min, std::int64_t max) {
+  std::int64_t value = 0;
   try {
-    value = ParseInt(text);
+    value = ParseInt64(text);
   } catch (const ConvertError& e) {
     throw UsageError(command, "--" + name + ": " + e.what());
   }
   if (value < min) {
     throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));
+  }
+  if (value > max) {
+    throw UsageError(command, "--" + name + " must be at most " + std::to_string(max));
   }
   return value;
 }

@@ -6,6 +6,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -23,8 +24,10 @@ constexpr Command Commands[] = {
     {"import", ImportCommand}, {"square", SquareCommand},
 };
 
+// Control bytes of a path or value are escaped: a message must neither stop
+// at a NUL nor send a terminal its escape sequences.
 void Report(const std::string& message) {
-  std::fprintf(stderr, "kelvora-cli: %s\n", message.c_str());
+  std::fprintf(stderr, "kelvora-cli: %s\n", EscapedText(message).c_str());
 }
 
 int ReportUsage(const UsageError& e) {
@@ -37,7 +40,7 @@ int ReportUsage(const UsageError& e) {
 
 int ReportData(const DataError& e) {
   std::string where = e.path() + ", line " + std::to_string(e.line());
-  if (!e.field().empty()) where += ", field '" + e.field() + "'";
+  if (!e.field().empty()) where += ", field " + QuotedValue(e.field());
   Report(where + ": " + e.what() + ".");
   return ExitFileError;
 }
@@ -50,7 +53,7 @@ int RunNamed(const std::vector<std::string>& args) {
   for (const Command& c : Commands) {
     if (name == c.name) return c.run(rest);
   }
-  throw UsageError("", "unknown command '" + name + "'");
+  throw UsageError("", "unknown command " + QuotedValue(name));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
-#include <cstdio>
-
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "cli/usage.h"
 
 namespace kelvora::cli {
 
 int PrintHelp(const std::string& command) {
-  std::fputs(HelpText(command).c_str(), stdout);
+  WriteStandardOutput(HelpText(command));
   return 0;
 }
 

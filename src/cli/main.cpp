@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "cli/dispatch.h"
+#include "cli/standard_output.h"
 
 int main(int argc, char** argv) {
-  return kelvora::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  const int status = kelvora::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  return kelvora::cli::CloseStandardOutput(status);
 }

@@ -1,11 +1,10 @@
 // kelvora-cli show: a configuration as readable tables.
 
-#include <cstdio>
-
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
+#include "cli/standard_output.h"
 #include "cli/text_table.h"
 #include "kelvora/number_text.h"
 
@@ -61,7 +60,7 @@ int ShowCommand(const Words& words) {
   const int present = PresentCount(m);
   out += std::to_string(present) + " present taons\n";
   if (present > 0) out += TaonTable(m, args.Has("velocities"));
-  std::fputs(out.c_str(), stdout);
+  WriteStandardOutput(out);
   return 0;
 }
 

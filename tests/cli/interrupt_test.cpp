@@ -1,5 +1,6 @@
-// Ctrl+C or SIGTERM during a long run: the tool stops between two steps,
-// writes nothing and leaves no temporary file behind.
+// Ctrl+C, SIGTERM or another stopping signal during a long run: the tool
+// stops between two steps, writes nothing and leaves no temporary file
+// behind.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,9 +52,19 @@ TEST_P(RunInterrupt, StopsCleanlyWithoutWritingAnything) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"in.kvl"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTERM),
+// Ctrl+C, kill, a closed terminal, Ctrl+Backslash and the user signals all
+// stop a run the same way.
+INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2),
                          [](const ::testing::TestParamInfo<int>& p) {
-                           return std::string(p.param == SIGINT ? "Interrupt" : "Terminate");
+                           switch (p.param) {
+                             case SIGINT: return std::string("Interrupt");
+                             case SIGTERM: return std::string("Terminate");
+                             case SIGHUP: return std::string("Hangup");
+                             case SIGQUIT: return std::string("Quit");
+                             case SIGUSR1: return std::string("User1");
+                             default: return std::string("User2");
+                           }
                          });
 
 }  // namespace
