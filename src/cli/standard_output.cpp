@@ -25,13 +25,17 @@ void WriteStandardOutput(const std::string& text) {
 
 int CloseStandardOutput(int status) {
   // Anything still buffered is written by the flush; the close reports what
-  // only the file system can tell at that point.
+  // only the file system can tell at that point. A command that wrote
+  // nothing may run with standard output closed (EBADF): that is no failure.
   errno = 0;
-  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-  const int flushErr = errno;
-  const bool closeFailed = std::fclose(stdout) != 0;
-  const int err = failed ? flushErr : errno;
-  if (!(failed || closeFailed) || status != ExitDone) return status;
+  const bool flushFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int err = errno;
+  bool failed = flushFailed;
+  if (std::fclose(stdout) != 0 && !flushFailed && errno != EBADF) {
+    failed = true;
+    err = errno;
+  }
+  if (!failed || status != ExitDone) return status;
   std::fprintf(stderr, "kelvora-cli: %s: %s.\n", StandardOutputName,
                (err != 0 ? ErrnoText(err) : IoErrorText(101)).c_str());
   return ExitFileError;

@@ -193,6 +193,10 @@ TEST_F(HostileInput, OutputThatFitsStillSucceeds) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Slurp(PathOf("shown.txt")).rfind("dt ", 0), 0u);
+  // A command that writes nothing to standard output does not need it.
+  const CliResult closed = Shell("\"$K\" square sq.kvl >&-");
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_EQ(closed.err, "");
 }
 
 // Large counts: --every beyond 32 bits is one frame per 2^32 + 1 steps, not
