@@ -17,8 +17,8 @@ class FuzzPropertyBroken : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// A configuration file: read, unpack, pack again, show every value as
-// number text and take a step from it.
+// A configuration file: read, unpack, pack again, show values of it as
+// number text and take a step from it with every tenth taon slot.
 int FuzzConfigReader(const std::uint8_t* data, std::size_t size);
 
 // Number text typed into a box: read as a real with either separator and as

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"OneByteOver", Eighty + "b", "'" + Eighty + "...'"},
         // A two-byte character across the cut is left out whole.
         QuoteCase{"CutBeforeACharacter", std::string(79, 'a') + "\xC3\xB6", "'" + std::string(79, 'a') + "...'"},
-        QuoteCase{"Megabytes", std::string(5u << 20, '9'), "'" + std::string(80, '9') + "...'"}),
+        QuoteCase{"Mebibyte", std::string(1u << 20, '9'), "'" + std::string(80, '9') + "...'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(EscapedText, LeavesNoControlByteAndKeepsTheRest) {

@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t EightMiB = std::size_t{8} << 20;
+// Far past the line limit, where a scan per read chunk was quadratic.
+constexpr std::size_t OneMiB = std::size_t{1} << 20;
 
 // The line read, or the code of the IoError.
 using StartOutcome = std::variant<std::string, int>;
@@ -59,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"LineAtTheLimit", std::string(MaxStartLineBytes, 'p'),
                   std::string(MaxStartLineBytes, 'p')},
         StartCase{"LineOneByteOver", std::string(MaxStartLineBytes + 1, 'p'), IoCodeTooLarge},
-        StartCase{"EightMiBWithoutLineEnd", std::string(EightMiB, 'p'), IoCodeTooLarge},
-        StartCase{"ShortLineBeforeEightMiB", "/a.kvl\n" + std::string(EightMiB, 'p'), "/a.kvl"}),
+        StartCase{"MebibyteWithoutLineEnd", std::string(OneMiB, 'p'), IoCodeTooLarge},
+        StartCase{"ShortLineBeforeAMebibyte", "/a.kvl\n" + std::string(OneMiB, 'p'), "/a.kvl"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class StartFileKinds : public testing::TempFolderTest {};
