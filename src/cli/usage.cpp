@@ -50,8 +50,10 @@ constexpr std::array<CommandHelp, 5> Commands{{
      "An arithmetic fault at step K prints 'step K: <message>.', writes OUT with the\n"
      "state the fault leaves (a fault in the time step: step K-1; in the FV rules:\n"
      "step K) and the trajectory up to step K-1, and exits with status 3.\n"
-     "Ctrl+C (or SIGTERM) stops between two steps and exits with status 130 without\n"
-     "writing OUT or the trajectory, and without leaving temporary files.\n",
+     "Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 or SIGUSR2 stops between two steps\n"
+     "and exits with status 130 without writing OUT or the trajectory, and without\n"
+     "leaving temporary files; SIGINT and SIGHUP ignored at start (nohup) stay\n"
+     "ignored.\n",
      false},
     {"show", "kelvora-cli show IN.kvl [--velocities]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
