@@ -15,14 +15,15 @@ shift || true
 BUILD="${KELVORA_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 
 # Largest input each new input may have: one record and a bit for the
-# reader; the importers work on the start of a file (the kept seeds hold
-# whole exported configurations), which keeps the kept corpus small.
+# reader; the start file a few times its line limit, and the importers
+# enough for whole exported configurations and the long lines and objects
+# where slow scans would show.
 declare -A MAX_LEN=(
   [config_reader]=6400
   [number_text]=64
-  [start_file]=512
-  [csv_import]=4096
-  [json_import]=4096
+  [start_file]=16384
+  [csv_import]=131072
+  [json_import]=131072
 )
 TARGETS=("$@")
 ((${#TARGETS[@]})) || TARGETS=(config_reader number_text start_file csv_import json_import)

@@ -17,15 +17,16 @@ class FuzzPropertyBroken : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// A configuration file: read, unpack, pack again, show every value as
-// number text and take a few steps from it.
+// A configuration file: read, unpack, pack again, show values of it as
+// number text and take a step from it with every tenth taon slot.
 int FuzzConfigReader(const std::uint8_t* data, std::size_t size);
 
 // Number text typed into a box: read as a real with either separator and as
 // an integer; what is read must write and read back to itself.
 int FuzzNumberText(const std::uint8_t* data, std::size_t size);
 
-// The start file: its first line, and that line written back and re-read.
+// The start file: its first line, the configuration and comment names
+// start-up derives from it, and that line written back and re-read.
 int FuzzStartFile(const std::uint8_t* data, std::size_t size);
 
 // kelvora-cli's import of a configuration as CSV or JSON; whatever imports

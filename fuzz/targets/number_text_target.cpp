@@ -6,6 +6,7 @@
 
 #include "kelvora/errors.h"
 #include "kelvora/number_text.h"
+#include "kelvora/quoted_value.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 
@@ -19,7 +20,7 @@ constexpr Extended RoundingTolerance = 1e-14L;
 // The message of `e` is a C string: a text with a NUL in it (which no box
 // can hold) shows up to that NUL.
 void RequireMessage(const std::exception& e, const std::string& expected) {
-  Require(std::string(e.what()) == std::string(expected.c_str()),
+  Require(std::string(e.what()) == expected,
           std::string("wrong conversion error: ") + e.what());
 }
 
@@ -28,7 +29,7 @@ void CheckFloat(const std::string& text, char sep) {
   try {
     v = ParseFloat(text, sep);
   } catch (const ConvertError& e) {
-    RequireMessage(e, "'" + text + "' is not a valid floating point value");
+    RequireMessage(e, QuotedValue(text) + " is not a valid floating point value");
     return;
   }
   const std::string shown = FormatNumber(v, sep);
@@ -49,7 +50,7 @@ void CheckInt(const std::string& text) {
   try {
     n = ParseInt(text);
   } catch (const ConvertError& e) {
-    RequireMessage(e, "'" + text + "' is not a valid integer value");
+    RequireMessage(e, QuotedValue(text) + " is not a valid integer value");
     return;
   }
   Require(ParseInt(std::to_string(n)) == n, "integer does not read back");

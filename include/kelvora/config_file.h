@@ -18,7 +18,8 @@ struct ConfigReadResult {
 
 // Reads the first ConfigRecordSize bytes of `path` into m.ConfigRecord; the
 // caller unpacks them. The file is opened for reading and writing, so a file
-// that may not be written, or a directory, is NotOpened. A file shorter than
+// that may not be written is NotOpened, and so is anything but a regular
+// file (a directory, a named pipe, a device), without waiting on it. A file shorter than
 // one record throws IoError(100) with the bytes it did have at the start of
 // m.ConfigRecord and the rest of the buffer as it was; the model itself is
 // untouched by any failure. Read and close errors throw IoError.

@@ -1,7 +1,9 @@
 #pragma once
-// A file opened for reading, closed on destruction. Opening never throws so
-// that callers can take their fallback; reading and an explicit Close report
-// failures as IoError.
+// A file opened for reading, closed on destruction. Only regular files are
+// opened: a named pipe, a device or a socket would make a read wait for a
+// writer or never end, so it is refused before it is opened. Opening never
+// throws so that callers can take their fallback; reading and an explicit
+// Close report failures as IoError. Every read is bounded by the caller.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,42 +17,42 @@ class InputFile {
   // that may not be written cannot be opened for reading either.
   enum class Access { ReadOnly, ReadWrite };
 
-  // A directory counts as a file that cannot be opened (EISDIR).
+  // Opens `path` without ever waiting. A directory, a named pipe, a device
+  // or a socket counts as a file that cannot be opened, with its own code.
   InputFile(const std::string& path, Access access);
+  // Reads from `fd`, already open and owned by the caller (standard input):
+  // any kind of file is read, and neither Close nor the destructor closes it.
+  static InputFile Borrowing(int fd) { return InputFile(fd); }
   ~InputFile();
+  InputFile(InputFile&& other) noexcept;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+  InputFile& operator=(InputFile&&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
-  // errno of the failed open; 0 when open.
-  int OpenErrno() const { return openErrno_; }
+  // The run-time error code of the failed open (see io_code.h); 0 when open.
+  int OpenErrorCode() const { return openErrorCode_; }
 
   // Reads until `size` bytes or the end of the file; returns how many.
   std::size_t Read(std::uint8_t* buffer, std::size_t size);
-  // Reads chunks until `stop` says the text so far is enough or the file
-  // ends; returns all that was read.
-  template <class Stop>
-  std::string ReadUntil(Stop stop);
-  std::string ReadAll() {
-    return ReadUntil([](const std::string&) { return false; });
-  }
+  // At most the first `size` bytes of the file.
+  std::string ReadPrefix(std::size_t size);
+  // The whole file, which may hold at most `limit` bytes: a longer one
+  // throws IoError(IoCodeTooLarge) after reading no more than limit + 1
+  // bytes, and a regular file known to be longer is refused unread.
+  std::string ReadAtMost(std::size_t limit);
   void Close();
 
  private:
-  static constexpr std::size_t ChunkSize = 65536;
+  explicit InputFile(int borrowedFd) : fd_(borrowedFd), owned_(false) {}
+  void WaitUntilReadable() const;
+
   int fd_ = -1;
-  int openErrno_ = 0;
+  bool owned_ = true;
+  int openErrorCode_ = 0;
 };
 
-template <class Stop>
-std::string InputFile::ReadUntil(Stop stop) {
-  std::string text;
-  std::uint8_t chunk[ChunkSize];
-  for (;;) {
-    const std::size_t n = Read(chunk, sizeof chunk);
-    text.append(reinterpret_cast<const char*>(chunk), n);
-    if (n < sizeof chunk || stop(text)) return text;
-  }
-}
+// "4 MiB", "4096 bytes": a limit as error texts state it.
+std::string ByteCountText(std::size_t bytes);
 
 }  // namespace kelvora

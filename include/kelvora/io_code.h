@@ -3,9 +3,18 @@
 
 namespace kelvora {
 
+// Failures the run-time codes have no text for, numbered above every errno
+// value so that they cannot be taken for one.
+inline constexpr int IoCodeIsDirectory = 1201;     // "Is a directory"
+inline constexpr int IoCodeNotRegularFile = 1202;  // a pipe, device or socket
+inline constexpr int IoCodeLinkLoop = 1203;        // ELOOP
+inline constexpr int IoCodeBrokenPipe = 1204;      // EPIPE: the reader went away
+inline constexpr int IoCodeTooLarge = 1205;        // beyond a reader's stated limit
+
 // 2 for a missing file, 3 for a bad name, 4 for too many open files, 5 for
-// denied access, 101 for a full disk, 1117 for a device error (EIO); any
-// other errno value is its own code (shown as "I/O error <code>").
+// denied access, 101 for a full disk, 1117 for a device error (EIO); a
+// symbolic link loop and a broken pipe have the codes above; any other
+// errno value is its own code (shown as "I/O error <code>").
 int IoCodeFromErrno(int err);
 
 // Throws IoError with the code of `err`.

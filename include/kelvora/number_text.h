@@ -4,6 +4,7 @@
 // separator is passed in: the desktop program uses the user's locale, the
 // core never looks at the process locale.
 
+#include <cstdint>
 #include <string>
 
 #include "kelvora/extended.h"
@@ -24,8 +25,12 @@ std::string FormatNumber(Extended v, char decimalSep);
 Extended ParseFloat(const std::string& text, char decimalSep);
 
 // A decimal 32-bit signed integer with optional sign and spaces around it.
-// Throws ConvertError "'<text>' is not a valid integer value".
+// Throws ConvertError "'<text>' is not a valid integer value". Error texts
+// quote the text as QuotedValue does: short and with control bytes escaped.
 int ParseInt(const std::string& text);
+
+// The same for a 64-bit signed integer, for counts beyond 32 bits.
+std::int64_t ParseInt64(const std::string& text);
 
 // Whether a numeric box accepts typed character `ch`: digits, backspace (8),
 // ',', '-' and '.'.

@@ -2,18 +2,26 @@
 // The start file: one path, without a line end, naming the configuration to
 // open at the next start.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace kelvora {
 
+// The longest first line a start file may have: a path of any length Linux
+// opens fits, and the read stays short whatever the file holds.
+inline constexpr std::size_t MaxStartLineBytes = 4096;
+
 // $XDG_CONFIG_HOME/kelvora/Start.kvs, else ~/.config/kelvora/Start.kvs.
 std::string DefaultStartFilePath();
 
 // The first line of the start file: up to the first line feed (10),
-// carriage return (13) or end-of-file mark (26), or the end of the file.
-// nullopt when the file cannot be opened; read and close errors throw
-// IoError.
+// carriage return (13), end-of-file mark (26) or NUL, or the end of the
+// file. A NUL ends the line because no path can hold one: the path opened
+// and every name derived from it are the same text. nullopt when the file
+// cannot be opened; a start file that is a named pipe or a device, a first
+// line longer than MaxStartLineBytes, and read and close errors throw
+// IoError. Reads at most MaxStartLineBytes + 1 bytes.
 std::optional<std::string> ReadStartFile(const std::string& startPath);
 
 // Replaces the start file with `target` and no line end, creating its

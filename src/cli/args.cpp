@@ -1,10 +1,10 @@
 #include "cli/args.h"
 
-#include <charconv>
 #include <limits>
 
 #include "cli/cli_errors.h"
 #include "kelvora/number_text.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -37,11 +37,11 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
     }
     if (word == "--") { optionsEnded = true; continue; }
     if (word == "--help" || word == "-h") { parsed.help = true; continue; }
-    if (word.rfind("--", 0) != 0) throw UsageError(command, "unknown option '" + word + "'");
+    if (word.rfind("--", 0) != 0) throw UsageError(command, "unknown option " + QuotedValue(word));
     const std::size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionInfo* option = FindOption(known, name);
-    if (option == nullptr) throw UsageError(command, "unknown option '--" + name + "'");
+    if (option == nullptr) throw UsageError(command, "unknown option " + QuotedValue("--" + name));
     if (parsed.Has(name)) throw UsageError(command, "option '--" + name + "' given twice");
     std::string value;
     if (option->takesValue) {
@@ -66,38 +66,23 @@ void RequirePositionals(const std::string& command, const ParsedArgs& args,
     throw UsageError(command, "missing " + names[args.positionals.size()]);
   }
   if (args.positionals.size() > names.size()) {
-    throw UsageError(command, "unexpected argument '" + args.positionals[names.size()] + "'");
+    throw UsageError(command, "unexpected argument " + QuotedValue(args.positionals[names.size()]));
   }
 }
 
-int IntegerOption(const std::string& command, const std::string& name, const std::string& text,
-                  int min) {
-  int value = 0;
+std::int64_t IntegerOption(const std::string& command, const std::string& name,
+                           const std::string& text, std::int64_t min, std::int64_t max) {
+  std::int64_t value = 0;
   try {
-    value = ParseInt(text);
+    value = ParseInt64(text);
   } catch (const ConvertError& e) {
     throw UsageError(command, "--" + name + ": " + e.what());
   }
   if (value < min) {
     throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));
   }
-  return value;
-}
-
-std::int64_t CountOption(const std::string& command, const std::string& name,
-                         const std::string& text, std::int64_t min) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, err] = std::from_chars(text.data(), end, value);
-  if (err == std::errc::result_out_of_range) {
-    throw UsageError(command, "--" + name + ": '" + text + "' is larger than " +
-                                  std::to_string(std::numeric_limits<std::int64_t>::max()));
-  }
-  if (text.empty() || err != std::errc() || at != end) {
-    throw UsageError(command, "--" + name + ": '" + text + "' is not a valid integer value");
-  }
-  if (value < min) {
-    throw UsageError(command, "--" + name + " must be at least " + std::to_string(min));
+  if (value > max) {
+    throw UsageError(command, "--" + name + " must be at most " + std::to_string(max));
   }
   return value;
 }

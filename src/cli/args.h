@@ -3,6 +3,7 @@
 // options, "--name value" or "--name=value" for those that take a value.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,13 +36,11 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
 void RequirePositionals(const std::string& command, const ParsedArgs& args,
                         const std::vector<std::string>& names);
 
-// The value of integer option `name`, at least `min`. Throws UsageError.
-int IntegerOption(const std::string& command, const std::string& name, const std::string& text,
-                  int min);
+// The value of integer option `name`, a 64-bit count from `min` to `max`.
+// Throws UsageError.
+std::int64_t IntegerOption(const std::string& command, const std::string& name,
+                           const std::string& text, std::int64_t min,
+                           std::int64_t max = std::numeric_limits<std::int64_t>::max());
 
-// The value of a count option (steps, intervals) that may exceed 32 bits,
-// at least `min`. Throws UsageError.
-std::int64_t CountOption(const std::string& command, const std::string& name,
-                         const std::string& text, std::int64_t min);
 
 }  // namespace kelvora::cli

@@ -2,13 +2,14 @@
 
 #include "cli/cli_errors.h"
 #include "kelvora/number_text.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
 int IntegerInRange(const std::string& text, int low, int high) {
   const int value = ParseInt(text);
   if (value < low || value > high) {
-    throw ConvertError("'" + text + "' is out of range (" + std::to_string(low) + " to " +
+    throw ConvertError(QuotedValue(text) + " is out of range (" + std::to_string(low) + " to " +
                        std::to_string(high) + ")");
   }
   return value;

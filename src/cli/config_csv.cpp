@@ -8,6 +8,7 @@
 #include "cli/config_checks.h"
 #include "cli/config_fields.h"
 #include "cli/extended_text.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -129,7 +130,7 @@ class CsvReader {
     for (int p = 0; p < ParamCount; ++p) {
       if (ParamName(p) == name) return m_.GroupParams[p];
     }
-    throw DataError(line.number, "name", "'" + name + "' is not dt or a parameter A1 .. G3");
+    throw DataError(line.number, "name", QuotedValue(name) + " is not dt or a parameter A1 .. G3");
   }
 
   void ReadParameterTable() {

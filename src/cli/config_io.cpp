@@ -10,7 +10,7 @@
 #include "kelvora/config_record.h"
 #include "kelvora/file_path.h"
 #include "kelvora/input_file.h"
-#include "kelvora/io_code.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -31,8 +31,8 @@ void SaveConfiguration(Model& m, const std::string& path) {
 std::string ReadTextFile(const std::string& path) {
   return NamingPath(path, [&] {
     InputFile file(path, InputFile::Access::ReadOnly);
-    if (!file.IsOpen()) throw IoError(IoCodeFromErrno(file.OpenErrno()));
-    std::string text = file.ReadAll();
+    if (!file.IsOpen()) throw IoError(file.OpenErrorCode());
+    std::string text = file.ReadAtMost(MaxTextFileBytes);
     file.Close();
     return text;
   });
@@ -48,7 +48,7 @@ TextFormat TextFormatOf(const std::string& command, const std::string& path) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ext == "csv") return TextFormat::Csv;
   if (ext == "json") return TextFormat::Json;
-  throw UsageError(command, "'" + path + "' does not end in .csv or .json");
+  throw UsageError(command, QuotedValue(path) + " does not end in .csv or .json");
 }
 
 }  // namespace kelvora::cli

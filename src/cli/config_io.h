@@ -2,11 +2,16 @@
 // The file steps of the subcommands, each failure turned into a FileError
 // that names the path.
 
+#include <cstddef>
 #include <string>
 
 #include "kelvora/model.h"
 
 namespace kelvora::cli {
+
+// The largest CSV or JSON file read: an exported configuration is about a
+// tenth of a mebibyte, so this leaves room for any layout of one.
+inline constexpr std::size_t MaxTextFileBytes = std::size_t{4} << 20;
 
 // Loads `path` as the program's Open does: the record read into a fresh
 // model's buffer (which keeps the file's unused bytes) and copied in.
@@ -15,6 +20,8 @@ Model LoadConfiguration(const std::string& path);
 // Packs `m` and replaces `path` with the record, atomically.
 void SaveConfiguration(Model& m, const std::string& path);
 
+// The whole of a regular file of at most MaxTextFileBytes; anything larger
+// is refused with "File too large", a larger regular file without reading it.
 std::string ReadTextFile(const std::string& path);
 
 // Replaces `path` with `text`, atomically.

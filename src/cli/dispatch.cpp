@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "kelvora/version.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -24,8 +25,10 @@ constexpr Command Commands[] = {
     {"import", ImportCommand}, {"square", SquareCommand}, {"resume", ResumeCommand},
 };
 
+// Control bytes of a path or value are escaped: a message must neither stop
+// at a NUL nor send a terminal its escape sequences.
 void Report(const std::string& message) {
-  std::fprintf(stderr, "kelvora-cli: %s\n", message.c_str());
+  std::fprintf(stderr, "kelvora-cli: %s\n", EscapedText(message).c_str());
 }
 
 int ReportUsage(const UsageError& e) {
@@ -38,7 +41,7 @@ int ReportUsage(const UsageError& e) {
 
 int ReportData(const DataError& e) {
   std::string where = e.path() + ", line " + std::to_string(e.line());
-  if (!e.field().empty()) where += ", field '" + e.field() + "'";
+  if (!e.field().empty()) where += ", field " + QuotedValue(e.field());
   Report(where + ": " + e.what() + ".");
   return ExitFileError;
 }
@@ -52,7 +55,7 @@ int RunNamed(const std::vector<std::string>& args) {
   for (const Command& c : Commands) {
     if (name == c.name) return c.run(rest);
   }
-  throw UsageError("", "unknown command '" + name + "'");
+  throw UsageError("", "unknown command " + QuotedValue(name));
 }
 
 }  // namespace

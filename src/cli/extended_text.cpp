@@ -8,6 +8,7 @@
 
 #include "kelvora/errors.h"
 #include "kelvora/number_text.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -77,14 +78,14 @@ Extended ExtendedFromPair(const std::string& decimal, const std::string& hex) {
     return ExtendedFromDecimal(decimal);
   }
   const std::optional<Extended> exact = ExtendedFromHex(hex);
-  if (!exact) throw ConvertError("'" + hex + "' is not 20 hexadecimal digits");
+  if (!exact) throw ConvertError(QuotedValue(hex) + " is not 20 hexadecimal digits");
   if (decimal.empty() || decimal == ExtendedToDecimal(*exact)) return *exact;
   // A decimal written some other way must still name the same value; an
   // edited decimal with a stale hex beside it is refused, not guessed at.
   const Extended read = ExtendedFromDecimal(decimal);
   const bool agree = std::isnan(*exact) ? std::isnan(read) : SameBits(read, *exact);
   if (!agree) {
-    throw ConvertError("'" + decimal + "' does not match its hex " + hex +
+    throw ConvertError(QuotedValue(decimal) + " does not match its hex " + hex +
                        " (empty the hex to use the decimal)");
   }
   return *exact;

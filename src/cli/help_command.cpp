@@ -1,13 +1,12 @@
-#include <cstdio>
-
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "cli/usage.h"
 #include "kelvora/version.h"
 
 namespace kelvora::cli {
 
 int PrintHelp(const std::string& command) {
-  std::fputs(HelpText(command).c_str(), stdout);
+  WriteStandardOutput(HelpText(command));
   return 0;
 }
 

@@ -1,15 +1,16 @@
 #include "cli/interrupt_guard.h"
 
-#include <csignal>
-
 namespace kelvora::cli {
 
 namespace {
 
 volatile std::sig_atomic_t caughtSignal = 0;
-struct sigaction previousInt, previousTerm, previousHup;
 
 extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
+
+// A user who ignored these before starting the tool wants it to outlive the
+// terminal or Ctrl+C; the others are requests to stop whoever sends them.
+bool KeepsIgnoredDisposition(int signal) { return signal == SIGINT || signal == SIGHUP; }
 
 }  // namespace
 
@@ -17,18 +18,19 @@ InterruptGuard::InterruptGuard() {
   caughtSignal = 0;
   struct sigaction action {};
   action.sa_handler = NoteSignal;
+  // Restarted calls: a write interrupted by the signal completes instead of
+  // failing, and the run stops at the next step boundary.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previousInt);
-  sigaction(SIGTERM, &action, &previousTerm);
-  // A hang-up ignored at the start (nohup) stays ignored.
-  sigaction(SIGHUP, nullptr, &previousHup);
-  if (previousHup.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
+  for (int k = 0; k < CaughtCount; ++k) {
+    sigaction(Caught[k], nullptr, &previous_[k]);
+    if (KeepsIgnoredDisposition(Caught[k]) && previous_[k].sa_handler == SIG_IGN) continue;
+    sigaction(Caught[k], &action, nullptr);
+  }
 }
 
 InterruptGuard::~InterruptGuard() {
-  sigaction(SIGINT, &previousInt, nullptr);
-  sigaction(SIGTERM, &previousTerm, nullptr);
-  sigaction(SIGHUP, &previousHup, nullptr);
+  for (int k = 0; k < CaughtCount; ++k) sigaction(Caught[k], &previous_[k], nullptr);
 }
 
 bool InterruptGuard::Interrupted() const { return caughtSignal != 0; }

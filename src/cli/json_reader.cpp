@@ -1,6 +1,7 @@
 #include "cli/json_reader.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "cli/cli_errors.h"
 
@@ -123,12 +124,15 @@ class Parser {
     ++pos_;
     SkipSpace();
     if (Peek() == '}') { ++pos_; return; }
+    // The names so far, hashed, so that the check stays linear in the
+    // number of members.
+    std::unordered_set<std::string> names;
     for (;;) {
       SkipSpace();
       if (Peek() != '"') Fail("expected a member name in double quotes");
       const int keyLine = line_;
       std::string key = String();
-      if (v.Find(key) != nullptr) throw DataError(keyLine, key, "given twice");
+      if (!names.insert(key).second) throw DataError(keyLine, key, "given twice");
       SkipSpace();
       Expect(':');
       SkipSpace();

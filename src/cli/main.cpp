@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "cli/dispatch.h"
+#include "cli/standard_output.h"
 #include "kelvora/atomic_file.h"
 
 int main(int argc, char** argv) {
   kelvora::IgnoreFileSizeSignal();
-  return kelvora::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  const int status = kelvora::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  return kelvora::cli::CloseStandardOutput(status);
 }

@@ -1,6 +1,8 @@
 // kelvora-cli resume: goes on with a run from its checkpoint, exactly as the
 // unbroken run would have gone on.
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "cli/args.h"
@@ -44,13 +46,16 @@ RunPlan PlanFrom(const Checkpoint& c, const ParsedArgs& args) {
   p.firstStep = c.Step;
   p.targetStep = c.TargetStep;
   if (const auto steps = args.Value("steps")) {
-    const std::int64_t more = CountOption(Name, "steps", *steps, 0);
+    const std::int64_t more = IntegerOption(Name, "steps", *steps, 0);
     if (more > INT64_MAX - c.Step) throw UsageError(Name, "--steps: too many steps");
     p.targetStep = c.Step + more;
   }
   p.step.Cool = c.Cool;
   p.step.Fv = c.Fv;
-  if (const auto t = args.Value("threads")) p.step.Threads = IntegerOption(Name, "threads", *t, 0);
+  if (const auto t = args.Value("threads")) {
+    p.step.Threads =
+        static_cast<int>(IntegerOption(Name, "threads", *t, 0, std::numeric_limits<int>::max()));
+  }
   p.trajectory = OutputOf(c, "trajectory");
   p.log = OutputOf(c, "log");
   p.checkpoint = args.positionals[0];

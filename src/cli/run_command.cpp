@@ -1,5 +1,7 @@
 // kelvora-cli run: the run loop's model part without the window.
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "cli/args.h"
@@ -9,6 +11,7 @@
 #include "cli/output_aliases.h"
 #include "cli/run_session.h"
 #include "kelvora/number_text.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -35,7 +38,7 @@ std::optional<GrowingOutputPlan> GrowingOption(const ParsedArgs& args, const std
     return std::nullopt;
   }
   GrowingOutputPlan plan{*path, defaultEvery, std::nullopt};
-  if (every) plan.every = CountOption(Name, everyName, *every, 1);
+  if (every) plan.every = IntegerOption(Name, everyName, *every, 1);
   return plan;
 }
 
@@ -56,16 +59,19 @@ RunPlan ParseRunPlan(const ParsedArgs& args) {
   p.out = args.positionals[1];
   const std::optional<std::string> steps = args.Value("steps");
   if (!steps) throw UsageError(Name, "--steps N is required");
-  p.targetStep = CountOption(Name, "steps", *steps, 0);
+  p.targetStep = IntegerOption(Name, "steps", *steps, 0);
   p.step.Cool = args.Has("cool");
   p.step.Fv = !args.Has("no-fv");
-  if (const auto t = args.Value("threads")) p.step.Threads = IntegerOption(Name, "threads", *t, 0);
+  if (const auto t = args.Value("threads")) {
+    p.step.Threads =
+        static_cast<int>(IntegerOption(Name, "threads", *t, 0, std::numeric_limits<int>::max()));
+  }
   p.trajectory = GrowingOption(args, "trajectory", "every", 1);
   p.log = GrowingOption(args, "log", "log-every", DefaultLogEvery);
   p.checkpoint = args.Value("checkpoint");
   if (const auto every = args.Value("checkpoint-every")) {
     if (!p.checkpoint) throw UsageError(Name, "--checkpoint-every needs --checkpoint");
-    p.checkpointEvery = CountOption(Name, "checkpoint-every", *every, 1);
+    p.checkpointEvery = IntegerOption(Name, "checkpoint-every", *every, 1);
   }
   p.quiet = args.Has("quiet");
   RefuseAliasedOutputs(Name, RunFiles(args.positionals[0], p));

@@ -1,12 +1,11 @@
 // kelvora-cli show: a configuration as readable tables.
 
-#include <cstdio>
-
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
 #include "cli/run_log.h"
+#include "cli/standard_output.h"
 #include "cli/text_table.h"
 #include "kelvora/number_text.h"
 
@@ -67,7 +66,7 @@ int ShowCommand(const Words& words) {
   const int present = PresentCount(m);
   out += std::to_string(present) + " present taons\n";
   if (present > 0) out += TaonTable(m, args.Has("velocities"));
-  std::fputs(out.c_str(), stdout);
+  WriteStandardOutput(out);
   return 0;
 }
 

@@ -1,8 +1,11 @@
 #include "kelvora/comment_file.h"
 
+#include <algorithm>
+
 #include "kelvora/atomic_file.h"
 #include "kelvora/errors.h"
 #include "kelvora/input_file.h"
+#include "kelvora/io_code.h"
 
 namespace kelvora {
 
@@ -56,17 +59,32 @@ std::string CommentFileName(const std::string& currentFileName) {
 }
 
 std::optional<std::string> ReadCommentFile(const std::string& path) {
+  const std::string cannotOpen = "Cannot open file " + path;
   InputFile file(path, InputFile::Access::ReadOnly);
-  if (!file.IsOpen()) return std::nullopt;
+  if (!file.IsOpen()) {
+    if (file.OpenErrorCode() != IoCodeNotRegularFile) return std::nullopt;
+    throw KelvoraError(cannotOpen + ": " + IoErrorText(IoCodeNotRegularFile));
+  }
   std::string text;
   try {
-    text = NormaliseLineEnds(file.ReadAll());
+    text = NormaliseLineEnds(file.ReadAtMost(MaxCommentBytes));
     file.Close();
-  } catch (const IoError&) {
-    throw KelvoraError("Cannot open file " + path);
+  } catch (const IoError& e) {
+    throw KelvoraError(e.code() == IoCodeTooLarge ? cannotOpen + ": " + e.what() : cannotOpen);
   }
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+std::vector<std::string> CommentLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 void WriteCommentFile(const std::string& path, const std::vector<std::string>& lines) {

@@ -15,7 +15,7 @@ constexpr int ReadBeyondEndOfFile = 100;
 
 ConfigReadResult ReadConfigRecord(Model& m, const std::string& path) {
   InputFile file(path, InputFile::Access::ReadWrite);
-  if (!file.IsOpen()) return {ReadOutcome::NotOpened, IoCodeFromErrno(file.OpenErrno())};
+  if (!file.IsOpen()) return {ReadOutcome::NotOpened, file.OpenErrorCode()};
   if (file.Read(m.ConfigRecord.data(), m.ConfigRecord.size()) < m.ConfigRecord.size()) {
     throw IoError(ReadBeyondEndOfFile);
   }

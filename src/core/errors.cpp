@@ -1,5 +1,7 @@
 #include "kelvora/errors.h"
 
+#include "kelvora/io_code.h"
+
 namespace kelvora {
 
 const char* ArithFaultText(ArithFault fault) {
@@ -20,6 +22,11 @@ std::string IoErrorText(int code) {
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
+    case IoCodeIsDirectory: return "Is a directory";
+    case IoCodeNotRegularFile: return "Not a regular file";
+    case IoCodeLinkLoop: return "Too many levels of symbolic links";
+    case IoCodeBrokenPipe: return "Broken pipe";
+    case IoCodeTooLarge: return "File too large";
     default: return "I/O error " + std::to_string(code);
   }
 }

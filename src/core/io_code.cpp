@@ -31,6 +31,10 @@ int IoCodeFromErrno(int err) {
     // code Windows gives it instead.
     case EIO:
       return 1117;
+    case ELOOP:
+      return IoCodeLinkLoop;
+    case EPIPE:
+      return IoCodeBrokenPipe;
     default:
       return err;
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kelvora/errors.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora {
 
@@ -138,11 +139,31 @@ locale_t CLocale() {
 }
 
 [[noreturn]] void ThrowNotFloat(const std::string& text) {
-  throw ConvertError("'" + text + "' is not a valid floating point value");
+  throw ConvertError(QuotedValue(text) + " is not a valid floating point value");
 }
 
 [[noreturn]] void ThrowNotInteger(const std::string& text) {
-  throw ConvertError("'" + text + "' is not a valid integer value");
+  throw ConvertError(QuotedValue(text) + " is not a valid integer value");
+}
+
+// `text` as an integer from -(maxPositive + 1) to maxPositive.
+std::int64_t ParseSignedInteger(const std::string& text, std::uint64_t maxPositive) {
+  const std::string_view s = TrimSpaces(text);
+  std::size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
+  if (i == s.size()) ThrowNotInteger(text);
+  const std::uint64_t limit = negative ? maxPositive + 1 : maxPositive;
+  std::uint64_t magnitude = 0;
+  for (; i < s.size(); ++i) {
+    if (!IsDigit(s[i])) ThrowNotInteger(text);
+    const auto digit = static_cast<std::uint64_t>(s[i] - '0');
+    if (magnitude > (limit - digit) / 10) ThrowNotInteger(text);
+    magnitude = magnitude * 10 + digit;
+  }
+  // Two's complement wrap of the magnitude gives the most negative value too.
+  return negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
+                  : static_cast<std::int64_t>(magnitude);
 }
 
 }  // namespace
@@ -170,19 +191,11 @@ Extended ParseFloat(const std::string& text, char decimalSep) {
 }
 
 int ParseInt(const std::string& text) {
-  const std::string_view s = TrimSpaces(text);
-  std::size_t i = 0;
-  const bool negative = !s.empty() && s[0] == '-';
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
-  if (i == s.size()) ThrowNotInteger(text);
-  const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-  std::int64_t magnitude = 0;
-  for (; i < s.size(); ++i) {
-    if (!IsDigit(s[i])) ThrowNotInteger(text);
-    magnitude = magnitude * 10 + (s[i] - '0');
-    if (magnitude > limit) ThrowNotInteger(text);
-  }
-  return static_cast<int>(negative ? -magnitude : magnitude);
+  return static_cast<int>(ParseSignedInteger(text, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t ParseInt64(const std::string& text) {
+  return ParseSignedInteger(text, std::numeric_limits<std::int64_t>::max());
 }
 
 bool IsNumericKey(int ch) {

@@ -9,7 +9,9 @@
 
 #include "kelvora/atomic_file.h"
 #include "kelvora/file_path.h"
+#include "kelvora/errors.h"
 #include "kelvora/input_file.h"
+#include "kelvora/io_code.h"
 
 namespace kelvora {
 
@@ -18,13 +20,12 @@ namespace {
 constexpr char LineFeed = 10;  // the Linux line end, so an editor-saved file works
 constexpr char CarriageReturn = 13;
 constexpr char EndOfFileMark = 26;
+constexpr char Nul = 0;
 
-// Where the first line of `text` ends; npos when it has no line end yet.
+// Where the first line of `text` ends; npos when it has no line end.
 std::size_t FirstLineEnd(const std::string& text) {
-  return text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark});
+  return text.find_first_of(std::string{LineFeed, CarriageReturn, EndOfFileMark, Nul});
 }
-
-bool HasLineEnd(const std::string& text) { return FirstLineEnd(text) != std::string::npos; }
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -52,11 +53,20 @@ std::string DefaultStartFilePath() {
 
 std::optional<std::string> ReadStartFile(const std::string& startPath) {
   InputFile file(startPath, InputFile::Access::ReadOnly);
-  if (!file.IsOpen()) return std::nullopt;
-  std::string text = file.ReadUntil(HasLineEnd);
+  if (!file.IsOpen()) {
+    // Replacing a pipe or device with an empty start file would destroy it.
+    if (file.OpenErrorCode() == IoCodeNotRegularFile) throw IoError(IoCodeNotRegularFile);
+    return std::nullopt;
+  }
+  std::string text = file.ReadPrefix(MaxStartLineBytes + 1);
   file.Close();
   const std::size_t end = FirstLineEnd(text);
-  if (end != std::string::npos) text.resize(end);
+  if (end != std::string::npos) {
+    text.resize(end);
+  } else if (text.size() > MaxStartLineBytes) {
+    throw IoError(IoCodeTooLarge, "The start file's first line is longer than " +
+                                      ByteCountText(MaxStartLineBytes));
+  }
   return text;
 }
 

@@ -107,7 +107,7 @@ void BadFilesTest::filesWithoutARecordAreRefused_data() {
   QTest::addColumn<QString>("error");
   QTest::newRow("empty") << 0 << "Read beyond end of file.";
   QTest::newRow("one byte short") << ConfigRecordSize - 1 << "Read beyond end of file.";
-  QTest::newRow("a folder") << -1 << "File access denied.";
+  QTest::newRow("a folder") << -1 << "Is a directory.";
 }
 
 void BadFilesTest::filesWithoutARecordAreRefused() {

@@ -1,6 +1,6 @@
-// Ctrl+C or SIGTERM during a run far too long to finish: the tool stops
-// between two steps, saves OUT and whole trajectory frames, and leaves no
-// temporary file behind. A run killed outright may lose its unsaved steps
+// Ctrl+C, SIGTERM or another stopping signal during a run far too long to
+// finish: the tool stops between two steps, saves OUT and whole trajectory
+// frames, and leaves no temporary file behind. A run killed outright may lose its unsaved steps
 // but leaves nothing a later run trips over.
 
 #include <signal.h>
@@ -59,9 +59,19 @@ TEST_P(RunInterrupt, SavesOutAndWholeFramesAndLeavesNothingElse) {
   EXPECT_EQ(xyz.back(), '\n');
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt, ::testing::Values(SIGINT, SIGTERM),
+// Ctrl+C, kill, a closed terminal, Ctrl+Backslash and the user signals all
+// stop a run the same way.
+INSTANTIATE_TEST_SUITE_P(Signals, RunInterrupt,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2),
                          [](const ::testing::TestParamInfo<int>& p) {
-                           return std::string(p.param == SIGINT ? "Interrupt" : "Terminate");
+                           switch (p.param) {
+                             case SIGINT: return std::string("Interrupt");
+                             case SIGTERM: return std::string("Terminate");
+                             case SIGHUP: return std::string("Hangup");
+                             case SIGQUIT: return std::string("Quit");
+                             case SIGUSR1: return std::string("User1");
+                             default: return std::string("User2");
+                           }
                          });
 
 TEST_F(EndlessRunTest, AKilledRunLeavesNoTemporaryAndTheNextRunStartsAfresh) {

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"RunShortIn", S{"run", "short.kvl", "out.kvl", "--steps", "1"},
                  "kelvora-cli: short.kvl: Read beyond end of file.\n", {}},
         FileCase{"RunInIsAFolder", S{"run", "dir", "out.kvl", "--steps", "1"},
-                 "kelvora-cli: dir: File access denied.\n", {}},
+                 "kelvora-cli: dir: Is a directory.\n", {}},
         FileCase{"RunOutIsAFolder", S{"run", "good.kvl", "dir", "--steps", "1"},
                  "kelvora-cli: dir: File access denied.\n", {}},
         FileCase{"ShowShortIn", S{"show", "short.kvl"},

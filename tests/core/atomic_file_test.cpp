@@ -39,7 +39,7 @@ TEST(IoCodeFromErrno, MapsSystemErrorsToRunTimeCodes) {
   } cases[] = {{ENOENT, 2},  {ENOTDIR, 3},   {ENAMETOOLONG, 3}, {EINVAL, 3},  {EMFILE, 4},
                {ENFILE, 4},  {EACCES, 5},    {EPERM, 5},        {EISDIR, 5},  {EROFS, 5},
                {ETXTBSY, 5}, {ENOSPC, 101},  {EDQUOT, 101},     {EFBIG, 101}, {EIO, 1117},
-               {EXDEV, EXDEV}, {ELOOP, ELOOP}};
+               {EXDEV, EXDEV}, {ELOOP, IoCodeLinkLoop}, {EPIPE, IoCodeBrokenPipe}};
   for (const auto& c : cases) EXPECT_EQ(IoCodeFromErrno(c.err), c.code) << "errno " << c.err;
   EXPECT_EQ(IoErrorText(IoCodeFromErrno(ENOSPC)), "Disk full");
   EXPECT_EQ(IoErrorText(IoCodeFromErrno(EXDEV)), "I/O error " + std::to_string(EXDEV));
@@ -100,7 +100,7 @@ TEST_F(AtomicFileTest, ADanglingLinkCreatesTheFileItNames) {
 TEST_F(AtomicFileTest, ALinkLoopIsAnError) {
   fs::create_symlink("b", folder_ / "a");
   fs::create_symlink("a", folder_ / "b");
-  EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("a"), "x"); }), ELOOP);
+  EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("a"), "x"); }), IoCodeLinkLoop);
   EXPECT_EQ(EntryCount(), 2u);
 }
 

@@ -14,6 +14,7 @@
 #include "kelvora/atomic_file.h"
 #include "kelvora/config_record.h"
 #include "kelvora/errors.h"
+#include "kelvora/io_code.h"
 #include "distinct_model.h"
 #include "io_code_of.h"
 #include "temp_folder.h"
@@ -113,7 +114,7 @@ TEST_F(ConfigFileTest, FilesThatCannotBeOpenedAreReportedWithTheirCode) {
     std::string path;
     int code;
   } cases[] = {{PathOf("missing.kvl"), 2},
-               {PathOf("folder.kvl"), 5},
+               {PathOf("folder.kvl"), IoCodeIsDirectory},
                {PathOf("plain/inside.kvl"), 3},
                {PathOf(std::string(300, 'n')), 3}};
   for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include "kelvora/number_text.h"
 
+#include "kelvora/quoted_value.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "kelvora/errors.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora {
 namespace {
@@ -116,9 +119,9 @@ TEST_P(ParseFloatErrorTest, NamesTheTextInTheError) {
     ParseFloat(GetParam().text, GetParam().sep);
     FAIL() << "accepted";
   } catch (const ConvertError& e) {
-    // Compared as C strings: a message shows only up to an embedded NUL.
-    const std::string expected = "'" + GetParam().text + "' is not a valid floating point value";
-    EXPECT_STREQ(e.what(), expected.c_str());
+    // The text is quoted short and escaped, so a NUL no longer cuts it off.
+    EXPECT_EQ(std::string(e.what()),
+              QuotedValue(GetParam().text) + " is not a valid floating point value");
   }
 }
 
@@ -196,7 +199,7 @@ TEST(ParseFloatRobustness, AnyTextGivesANumberOrTheError) {
         const std::string written = FormatNumber(ParseFloat(text, sep), sep);
         EXPECT_EQ(FormatNumber(ParseFloat(written, sep), sep), written) << text;
       } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), ("'" + text + "' is not a valid floating point value").c_str());
+        EXPECT_EQ(std::string(e.what()), QuotedValue(text) + " is not a valid floating point value");
       }
     }
   }
@@ -222,8 +225,7 @@ TEST(ParseInt, RejectsWhatIsNotA32BitInteger) {
       ParseInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const ConvertError& e) {
-      const std::string expected = "'" + text + "' is not a valid integer value";
-      EXPECT_STREQ(e.what(), expected.c_str());
+      EXPECT_EQ(std::string(e.what()), QuotedValue(text) + " is not a valid integer value");
     }
   }
 }

@@ -61,7 +61,8 @@ class StartFileTest : public testing::TempFolderTest {
 };
 
 TEST_F(StartFileTest, ReadsTheFirstLine) {
-  const std::string longPath(100000, 'p');
+  // The longest first line read; longer ones are refused (reader_limits_test).
+  const std::string longPath(MaxStartLineBytes, 'p');
   const struct {
     std::string content, line;
   } cases[] = {

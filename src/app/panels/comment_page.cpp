@@ -1,5 +1,7 @@
 #include "app/panels/comment_page.h"
 
+#include <QTextDocument>
+
 #include "app/panels/comment_memo.h"
 
 namespace kelvora::app {
@@ -14,7 +16,13 @@ CommentPage::CommentPage(QWidget* parent) : QWidget(parent) {
   connect(comment_, &CommentMemo::exited, this, &CommentPage::exited);
 }
 
-QString CommentPage::Text() const { return comment_->toPlainText(); }
+// Every character as typed or loaded: the plain-text form would turn
+// no-break spaces into spaces. Blocks are separated by U+2029 in the raw
+// form.
+QString CommentPage::Text() const {
+  return comment_->document()->toRawText().replace(QChar::ParagraphSeparator,
+                                                   QLatin1Char('\n'));
+}
 
 void CommentPage::SetText(const QString& text) { comment_->setPlainText(text); }
 

@@ -2,26 +2,22 @@
 // comment file and offering to save the text when the memo is left after a
 // change.
 
-#include <QStringList>
-
 #include "app/panels/comment_page.h"
 #include "app/platform/dialogs.h"
 #include "app/window/main_window.h"
 #include "kelvora/comment_file.h"
+#include "kelvora/text_encoding.h"
 
 namespace kelvora::app {
 
 namespace {
 
-// The memo's lines as the comment file stores them: a last empty line
-// (after a final line end, or in an empty memo) is not stored.
-std::vector<std::string> MemoLines(const QString& text) {
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  std::vector<std::string> result;
-  result.reserve(static_cast<std::size_t>(lines.size()));
-  for (const QString& line : lines) result.push_back(line.toStdString());
-  return result;
+// The memo's lines as bytes in `encoding`, which becomes the one actually
+// used (UTF-8 when a typed character has no Latin-1 byte).
+std::vector<std::string> MemoLines(const QString& text, TextEncoding& encoding) {
+  const EncodedText encoded = EncodeText(text.toStdString(), encoding);
+  encoding = encoded.encoding;
+  return CommentLines(encoded.bytes);
 }
 
 }  // namespace
@@ -29,7 +25,9 @@ std::vector<std::string> MemoLines(const QString& text) {
 void TMainForm::LoadComment() {
   const std::optional<std::string> text = ReadCommentFile(CommentFileName(model_.CurrentFileName));
   if (!text) return;
-  const QString loaded = QString::fromStdString(*text);
+  const DecodedText decoded = DecodeText(*text);
+  state_.CommentEncoding = decoded.encoding;
+  const QString loaded = QString::fromStdString(decoded.utf8);
   if (loaded != commentPage_->Text()) commentPage_->SetText(loaded);
 }
 
@@ -39,7 +37,8 @@ void TMainForm::CommentExit() {
   if (!state_.CommentChanged) return;
   state_.CommentChanged = false;
   if (!dialogs_.Confirm(this, QStringLiteral("The text was changed. Save now?"))) return;
-  WriteCommentFile(CommentFileName(model_.CurrentFileName), MemoLines(commentPage_->Text()));
+  WriteCommentFile(CommentFileName(model_.CurrentFileName),
+                   MemoLines(commentPage_->Text(), state_.CommentEncoding));
 }
 
 }  // namespace kelvora::app

@@ -5,12 +5,15 @@
 #include <cstdint>
 
 #include "kelvora/extended.h"
+#include "kelvora/text_encoding.h"
 
 namespace kelvora::app {
 
 struct MainState {
   bool ShowTime = false;          // LTime follows the step counter during a run
   bool CommentChanged = false;    // the memo's text changed since it was last left
+  // How the memo's comment file was written, so that saving keeps its bytes.
+  TextEncoding CommentEncoding = TextEncoding::Utf8;
   bool ListVelocities = false;    // the listing shows velocities, not positions
   bool ShowPointNumbers = false;  // numbers beside taons and figure points
   bool SpinDisplay = false;       // the timer redraws
