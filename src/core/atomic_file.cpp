@@ -39,13 +39,7 @@ void AtomicFile::Commit() {
 
 void AtomicFile::SyncAndClose() {
   if (FaultInjected(WriteStage::Sync) || ::fsync(fd_) != 0) ThrowIoErrorFromErrno(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  const bool injected = FaultInjected(WriteStage::Close);
-  const int err = errno;
-  // Linux releases the descriptor even when close reports an error.
-  if (::close(fd) != 0 && errno != EINTR) ThrowIoErrorFromErrno(errno);
-  if (injected) ThrowIoErrorFromErrno(err);
+  CloseChecked(fd_);
 }
 
 void AtomicFile::RenameOntoTarget() {

@@ -68,13 +68,7 @@ void GrowingFile::Sync() {
 
 void GrowingFile::Close() {
   if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  const bool injected = FaultInjected(WriteStage::Close);
-  const int err = errno;
-  // Linux releases the descriptor even when close reports an error.
-  if (::close(fd) != 0 && errno != EINTR) ThrowIoErrorFromErrno(errno);
-  if (injected) ThrowIoErrorFromErrno(err);
+  CloseChecked(fd_);
 }
 
 void CheckCanWrite(const std::string& path) {

@@ -60,6 +60,15 @@ void WriteAllBytes(int fd, std::string_view bytes) {
   }
 }
 
+void CloseChecked(int& fd) {
+  const int closing = fd;
+  fd = -1;
+  const bool injected = FaultInjected(WriteStage::Close);
+  const int err = errno;
+  if (::close(closing) != 0 && errno != EINTR) ThrowIoErrorFromErrno(errno);
+  if (injected) ThrowIoErrorFromErrno(err);
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

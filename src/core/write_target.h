@@ -31,6 +31,10 @@ bool FaultInjected(WriteStage stage);
 // IoError; a write that takes nothing counts as a full disk.
 void WriteAllBytes(int fd, std::string_view bytes);
 
+// Closes `fd` and sets it to -1, reporting a failed close (or one a test
+// asked to fail) as IoError. Linux releases the descriptor even then.
+void CloseChecked(int& fd);
+
 // Best effort: a rename or a new name is durable only once its folder is
 // synced.
 void SyncFolder(const std::string& folder);
