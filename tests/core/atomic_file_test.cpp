@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -160,6 +161,17 @@ void PrintTo(const InjectedFault& f, std::ostream* os) {
   *os << "stage " << static_cast<int>(f.stage) << " errno " << f.err;
 }
 
+std::string StageName(WriteStage stage) {
+  switch (stage) {
+    case WriteStage::CreateTemp: return "CreateTemp";
+    case WriteStage::Write: return "Write";
+    case WriteStage::Sync: return "Sync";
+    case WriteStage::Close: return "Close";
+    case WriteStage::Rename: return "Rename";
+  }
+  return "Stage" + std::to_string(static_cast<int>(stage));
+}
+
 InjectedFault currentFault;
 std::vector<WriteStage> stagesSeen;
 
@@ -205,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                       InjectedFault{WriteStage::Sync, EIO, 1117},
                       InjectedFault{WriteStage::Close, EDQUOT, 101},
                       InjectedFault{WriteStage::Rename, EXDEV, EXDEV},
-                      InjectedFault{WriteStage::Rename, EACCES, 5}));
+                      InjectedFault{WriteStage::Rename, EACCES, 5}),
+    [](const ::testing::TestParamInfo<InjectedFault>& p) {
+      return StageName(p.param.stage) + "_" + strerrorname_np(p.param.err);
+    });
 
 TEST_F(AtomicFileTest, TheHookSeesEveryStageInOrder) {
   currentFault = {WriteStage::CreateTemp, 0, 0};
