@@ -64,7 +64,7 @@ TEST_P(PublishedStep, EveryAxisReachesTheCurrentAndViewArrays) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, PublishedStep,
     ::testing::Values(StepPath{"Literal", [](Model& m) { AdvanceStep(m, false); }},
-                      StepPath{"ModelStep", [](Model& m) { RunModelStep(m, {}); }},
+                      StepPath{"ModelStepFast", [](Model& m) { RunModelStep(m, {}); }},
                       StepPath{"ModelStepLiteral",
                                [](Model& m) {
                                  StepOptions o;
