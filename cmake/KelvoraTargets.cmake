@@ -6,9 +6,11 @@
 #
 # -Wconversion catches a value silently narrowed on assignment or call (an
 # Extended into a double or an int, a long long into an int); where the
-# narrowing is meant, the code says so with a cast. -Wsign-conversion is left
-# out: every taon array is indexed by a signed taon number.
+# narrowing is meant, the code says so with a cast. Sign conversions stay
+# allowed: every taon array is indexed by a signed taon number. (Clang counts
+# them under -Wconversion, hence the explicit -Wno-sign-conversion.)
 function(kelvora_strict target)
   set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
+                                           -Wno-sign-conversion)
 endfunction()
