@@ -68,7 +68,7 @@ void BM_BareModelSteps(benchmark::State& state) {
     for (int n = 0; n < StepsPerRun; ++n) kelvora::RunModelStep(m, {});
     seconds += SecondsSince(begin);
   }
-  rates.bare = StepsPerRun * state.iterations() / seconds;
+  rates.bare = static_cast<double>(StepsPerRun * state.iterations()) / seconds;
   state.counters["steps_per_s"] = rates.bare;
 }
 
@@ -94,7 +94,7 @@ void BM_WindowRunSteps(benchmark::State& state) {
     form.GoClick();
     seconds += SecondsSince(begin);
   }
-  rates.window = StepsPerRun * state.iterations() / seconds;
+  rates.window = static_cast<double>(StepsPerRun * state.iterations()) / seconds;
   state.counters["steps_per_s"] = rates.window;
 }
 

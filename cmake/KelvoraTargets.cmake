@@ -3,7 +3,14 @@
 # Warnings are errors on our own code: the tree is clean, and a new warning
 # should stop the build where it is written, not pile up. Third-party headers
 # come in as system includes, so they never trip this.
+#
+# -Wconversion catches a value silently narrowed on assignment or call (an
+# Extended into a double or an int, a long long into an int); where the
+# narrowing is meant, the code says so with a cast. Sign conversions stay
+# allowed: every taon array is indexed by a signed taon number. (Clang counts
+# them under -Wconversion, hence the explicit -Wno-sign-conversion.)
 function(kelvora_strict target)
   set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
+                                           -Wno-sign-conversion)
 endfunction()

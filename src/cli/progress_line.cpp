@@ -25,13 +25,15 @@ std::string DurationText(double seconds) {
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out, long long firstStep)
-    : enabled_(enabled), total_(totalSteps), first_(firstStep), out_(out), start_(Clock::now()),
+ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out, long long firstStep,
+                           Now now)
+    : enabled_(enabled), total_(totalSteps), first_(firstStep), out_(out), now_(now),
+      start_(now_()),
       lastShown_(start_) {}
 
 void ProgressLine::Update(long long done) {
   if (!enabled_) return;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = now_();
   // The first step shows the line at once; after that a few times a second.
   if (shown_ && now - lastShown_ < ShowEvery) return;
   lastShown_ = now;

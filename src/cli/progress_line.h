@@ -10,22 +10,26 @@ namespace kelvora::cli {
 
 class ProgressLine {
  public:
+  using Clock = std::chrono::steady_clock;
+  // Where the line reads the time; a test passes a clock it sets itself.
+  using Now = Clock::time_point (*)();
+
   // Shows nothing unless `enabled`. Steps count from the run's original
   // start; `firstStep` were done before (a resumed run), and the speed is
   // that of the steps after it.
   ProgressLine(bool enabled, long long totalSteps, std::FILE* out = stderr,
-               long long firstStep = 0);
+               long long firstStep = 0, Now now = &Clock::now);
   // After step `done` of the run.
   void Update(long long done);
   // Clears the line so that later messages start on a clean one.
   void Finish();
 
  private:
-  using Clock = std::chrono::steady_clock;
   bool enabled_;
   long long total_;
   long long first_;
   std::FILE* out_;
+  Now now_;
   Clock::time_point start_;
   Clock::time_point lastShown_;
   bool shown_ = false;

@@ -103,6 +103,7 @@ TEST_F(CliTest, ExportMayOverwriteAndImportMayReplaceItsSource) {
 // Hand-written numbers: a decimal alone, or a decimal that agrees with its
 // hex though written differently, is read; a stale hex is refused.
 struct PairCase {
+  const char* name;
   const char* decimal;
   const char* hex;
   const char* expectedHex;  // nullptr: refused
@@ -121,17 +122,20 @@ TEST_P(NumberPair, ReadsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberPair,
-    ::testing::Values(PairCase{"1", "", "3FFF8000000000000000"},
-                      PairCase{"1.000", "3fff8000000000000000", "3FFF8000000000000000"},
-                      PairCase{"", "3FFF8000000000000000", "3FFF8000000000000000"},
-                      PairCase{"-0", "", "80000000000000000000"},
-                      PairCase{"-inf", "", "FFFF8000000000000000"},
-                      PairCase{"nan", "7FFFC000000000012345", "7FFFC000000000012345"},
-                      PairCase{"2", "3FFF8000000000000000", nullptr},
-                      PairCase{"nan", "3FFF8000000000000000", nullptr},
-                      PairCase{"1", "3FFF80000000000000", nullptr},
-                      PairCase{"1", "3FFF80000000000000G0", nullptr},
-                      PairCase{"", "", nullptr}, PairCase{"1,5", "", nullptr}));
+    ::testing::Values(
+        PairCase{"DecimalAlone", "1", "", "3FFF8000000000000000"},
+        PairCase{"AgreeingPairWrittenOtherwise", "1.000", "3fff8000000000000000",
+                 "3FFF8000000000000000"},
+        PairCase{"HexAlone", "", "3FFF8000000000000000", "3FFF8000000000000000"},
+        PairCase{"NegativeZero", "-0", "", "80000000000000000000"},
+        PairCase{"NegativeInfinity", "-inf", "", "FFFF8000000000000000"},
+        PairCase{"NaNKeepsTheHexPayload", "nan", "7FFFC000000000012345", "7FFFC000000000012345"},
+        PairCase{"StaleHex", "2", "3FFF8000000000000000", nullptr},
+        PairCase{"NaNWithANumbersHex", "nan", "3FFF8000000000000000", nullptr},
+        PairCase{"ShortHex", "1", "3FFF80000000000000", nullptr},
+        PairCase{"HexWithANonDigit", "1", "3FFF80000000000000G0", nullptr},
+        PairCase{"BothEmpty", "", "", nullptr}, PairCase{"DecimalComma", "1,5", "", nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ConfigText, CsvAndJsonOfTheSameModelReadBackAlike) {
   Model m = RandomCloud(9, 30);

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {
@@ -93,7 +95,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, Help,
                          ::testing::Values(S{"--help"}, S{"run", "--help"},
                                            S{"run", "a.kvl", "b.kvl", "--steps", "5", "-h"},
                                            S{"show", "--help"}, S{"export", "--help"},
-                                           S{"import", "--help"}, S{"square", "--help"}));
+                                           S{"import", "--help"}, S{"square", "--help"}),
+                         // "run a.kvl --help" -> run_a_kvl_help
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& p) {
+                           std::string name;
+                           for (const std::string& arg : p.param) {
+                             std::string word = arg.substr(arg.find_first_not_of('-'));
+                             for (char& c : word) {
+                               if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             name += (name.empty() ? "" : "_") + word;
+                           }
+                           return name;
+                         });
 
 TEST_F(CliTest, ImportAndExportHelpDescribeTheNumberForm) {
   for (const char* command : {"import", "export"}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "common/model_fixtures.h"
 
@@ -49,7 +50,29 @@ TEST_P(TetraSpiral, MatchesTheCheckTable) {
   EXPECT_NEAR(static_cast<double>(m.SceneZ[p.k]), p.z, 0.5e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, TetraSpiral, ::testing::ValuesIn(SpiralTable));
+INSTANTIATE_TEST_SUITE_P(Points, TetraSpiral, ::testing::ValuesIn(SpiralTable),
+                         [](const ::testing::TestParamInfo<CheckPoint>& p) {
+                           return "Point" + std::to_string(p.param.k);
+                         });
+
+// The centroid weight (H - R) / R is 1/2 in exact arithmetic; in Extended it
+// comes out one unit above 1/2, and handing it on as a double rounds it to
+// exactly 1/2. So every point from 6 on is its mirror point reflected through
+// MeanPoint(1/2, midpoint, third corner), to the last bit.
+TEST(TetraSpiralShape, CentroidWeightIsExactlyOneHalf) {
+  Model m = EmptyModel();
+  m.SpiralMode = true;
+  BuildFigure(m);
+  const auto at = [&m](int i) { return Point3{m.SceneX[i], m.SceneY[i], m.SceneZ[i]}; };
+  for (const SpiralStep& s : SpiralSteps) {
+    SCOPED_TRACE("point " + std::to_string(s.k));
+    const Point3 G = MeanPoint(0.5, MeanPoint(1, at(s.A), at(s.B)), at(s.C));
+    const Point3 D = at(s.D);
+    EXPECT_EQ(m.SceneX[s.k], 2 * G.x - D.x);
+    EXPECT_EQ(m.SceneY[s.k], 2 * G.y - D.y);
+    EXPECT_EQ(m.SceneZ[s.k], 2 * G.z - D.z);
+  }
+}
 
 Extended Dist(const Model& m, int a, int b) {
   const Extended dx = m.SceneX[a] - m.SceneX[b], dy = m.SceneY[a] - m.SceneY[b],
@@ -106,7 +129,8 @@ TEST_P(OtherFigureKind, LeavesAnEmptyScene) {
   EXPECT_EQ(m.PosX[1], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OtherFigureKind, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherFigureKind, ::testing::Values(0, 2),
+                         ::testing::PrintToStringParamName());
 
 TEST(MeanPoint, DividesTheSegment) {
   const Point3 P{0, 0, 0}, Q{3, 6, -9};

@@ -100,11 +100,34 @@ TEST(FvRulesFaults, ZeroDenominatorOfTheWallRatio) {
 TEST(FvRulesFaults, NaNMetByAComparisonIsInvalid) {
   const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
   Model m = WithState({0, nan, 1, 1, 7, 7});
-  EXPECT_THROW(ApplyFvRules(m), ArithmeticError);
-  // Short-circuit: once taon 2 is above the wall taon 1 is not compared.
-  Model shortCircuit = WithState({nan, 3, 1, 1, 7, 7});
-  shortCircuit.NextPosZ[1] = 0;
-  EXPECT_NO_THROW(ApplyFvRules(shortCircuit));
+  const Model before = m;
+  try {
+    ApplyFvRules(m);
+    ADD_FAILURE() << "a NaN height of taon 2 must fault the wall rule";
+  } catch (const ArithmeticError& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid floating point operation");
+  }
+  EXPECT_EQ(m.NextVelX, before.NextVelX);  // nothing applied before the fault
+  EXPECT_EQ(m.NextVelZ, before.NextVelZ);
+}
+
+// Once taon 2 is above the wall, taon 1's height is not compared, so its NaN
+// passes the wall rule; the crossing rule, which always compares it, is the
+// first to fault. The wall rule before it stays applied.
+TEST(FvRulesFaults, WallRuleStopsComparingOnceTaonTwoIsAbove) {
+  const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+  Model m = WithState({nan, 3, 6, 3, 7, -8, 9});
+  try {
+    ApplyFvRules(m);
+    ADD_FAILURE() << "the crossing rule must fault on taon 1's NaN height";
+  } catch (const ArithmeticError& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid floating point operation");
+  }
+  EXPECT_EQ(m.NextVelX[1], -R * 6);
+  EXPECT_EQ(m.NextVelX[2], -R * 3);
+  EXPECT_EQ(m.NextVelZ[1], -7);
+  EXPECT_EQ(m.NextVelZ[2], 8);
+  EXPECT_EQ(m.NextVelX[81], R * 9);
 }
 
 TEST(FvRules, ActOnTaon81EvenWhenAbsent) {

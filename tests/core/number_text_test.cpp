@@ -1,7 +1,5 @@
 #include "kelvora/number_text.h"
 
-#include "kelvora/quoted_value.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/case_name.h"
 #include "kelvora/errors.h"
 #include "kelvora/quoted_value.h"
 
@@ -64,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{std::numeric_limits<Extended>::quiet_NaN(), '.', "NAN"},
         FormatCase{-std::numeric_limits<Extended>::quiet_NaN(), '.', "NAN"},
         FormatCase{std::numeric_limits<Extended>::infinity(), '.', "INF"},
-        FormatCase{-std::numeric_limits<Extended>::infinity(), ',', "-INF"}));
+        FormatCase{-std::numeric_limits<Extended>::infinity(), ',', "-INF"}),
+    // Named by the text; several values share one, so the place in the table
+    // keeps the names apart.
+    [](const ::testing::TestParamInfo<FormatCase>& p) {
+      return testing::SpelledCaseName(p.param.text) + "_" + std::to_string(p.index);
+    });
 
 struct ParseCase {
   const char* text;
@@ -95,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1e-4940", '.', 1E-4940L}, ParseCase{"1e-6000", '.', 0.0L},
         ParseCase{"-1e-6000", '.', -0.0L},
         ParseCase{"00000000000000000000000000000000000000000000000001", '.', 1.0L},
-        ParseCase{"1e0000000000000000000000000000000000000000000000003", '.', 1000.0L}));
+        ParseCase{"1e0000000000000000000000000000000000000000000000003", '.', 1000.0L}),
+    [](const ::testing::TestParamInfo<ParseCase>& p) {
+      return testing::SpelledCaseName(p.param.text);
+    });
 
 TEST(ParseFloatSpecial, ReadsWhatFormatNumberWritesForNonFiniteValues) {
   for (const char* text : {"NAN", "nan", " NaN "}) EXPECT_TRUE(std::isnan(ParseFloat(text, '.'))) << text;
@@ -136,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"-1E5000", '.'}, BadText{"1" + std::string(6000, '0'), '.'},
         BadText{"nan1", '.'}, BadText{"in", '.'}, BadText{"infinity", '.'}, BadText{"-nan", '.'},
         BadText{std::string("1\0" "2", 3), '.'}, BadText{std::string("\0", 1), '.'},
-        BadText{"\xEF\xBC\x91", '.'}, BadText{"\xC2\xBD", '.'}, BadText{"1\xFF", '.'}));
+        BadText{"\xEF\xBC\x91", '.'}, BadText{"\xC2\xBD", '.'}, BadText{"1\xFF", '.'}),
+    [](const ::testing::TestParamInfo<BadText>& p) {
+      return testing::SpelledCaseName(p.param.text);
+    });
 
 TEST(ParseFloatRoundTrip, FormattedTextReadsBackToTheSameText) {
   // Random normal and denormal values over the whole exponent range.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "kelvora/figures.h"
 #include "common/model_fixtures.h"
@@ -74,7 +75,10 @@ TEST_P(TaonColours, SquareAndNumberInTheGroupColour) {
 INSTANTIATE_TEST_SUITE_P(Groups, TaonColours,
                          ::testing::Values(TaonLook{1, colors::Lime}, TaonLook{50, colors::Lime},
                                            TaonLook{51, colors::Yellow}, TaonLook{80, colors::Yellow},
-                                           TaonLook{81, colors::Red}, TaonLook{100, colors::Red}));
+                                           TaonLook{81, colors::Red}, TaonLook{100, colors::Red}),
+                         [](const ::testing::TestParamInfo<TaonLook>& p) {
+                           return "Taon" + std::to_string(p.param.taon);
+                         });
 
 TEST_F(SceneTest, AbsentTaonsKeepTheirLastScreenPosition) {
   PlaceTaon(m, 7, 0, 0, 0);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "kelvora/errors.h"
+#include "kelvora/model_step.h"
 #include "core/force_law.h"
 #include "common/model_fixtures.h"
 
@@ -15,10 +17,61 @@ using testing::EmptyModel;
 using testing::PlaceTaon;
 using testing::SetAllGroups;
 
-TEST(TimeStep, CoolFactor) {
-  EXPECT_EQ(CoolFactor(false), 1.0L);
-  EXPECT_EQ(CoolFactor(true), 0.99L);
+// 0.99 lies in [1/2, 1), where Extended values are n / 2^64 with a 64-bit n.
+// 0.99 * 2^64 = 18262276632972456099.84, so the nearest one has
+// n = 18262276632972456100.
+TEST(TimeStep, CoolFactorIsTheExtendedNearestToPointNineNine) {
+  const Extended nearest = ldexpl(static_cast<Extended>(18262276632972456100ULL), -64);
+  EXPECT_EQ(CoolFactor(true), nearest);
+  EXPECT_NE(CoolFactor(true), static_cast<Extended>(0.99));  // not a double's 0.99
+  EXPECT_EQ(CoolFactor(false), 1);
 }
+
+struct StepPath {
+  const char* name;
+  void (*step)(Model&);
+};
+
+class PublishedStep : public ::testing::TestWithParam<StepPath> {};
+
+// A lone taon feels no force; with Dt = 1/2 and no cooling every value below
+// is exact: position + velocity / 2 on each axis.
+TEST_P(PublishedStep, EveryAxisReachesTheCurrentAndViewArrays) {
+  Model m = EmptyModel();
+  SetAllGroups(m, 1, 2.718L, 5, 10, 20, 30);
+  m.Dt = 0.5L;
+  PlaceTaon(m, 7, 1, 2, 3, 0.5L, -0.25L, 2);
+  GetParam().step(m);
+  const struct {
+    const char* axis;
+    const TaonArray<Extended>& pos;
+    const TaonArray<Extended>& vel;
+    const TaonArray<Extended>& scene;
+    Extended wantPos, wantVel;
+  } axes[] = {
+      {"x", m.PosX, m.VelX, m.SceneX, 1.25L, 0.5L},
+      {"y", m.PosY, m.VelY, m.SceneY, 1.875L, -0.25L},
+      {"z", m.PosZ, m.VelZ, m.SceneZ, 4, 2},
+  };
+  for (const auto& a : axes) {
+    SCOPED_TRACE(a.axis);
+    EXPECT_EQ(a.pos[7], a.wantPos);
+    EXPECT_EQ(a.vel[7], a.wantVel);
+    EXPECT_EQ(a.scene[7], a.wantPos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PublishedStep,
+    ::testing::Values(StepPath{"Literal", [](Model& m) { AdvanceStep(m, false); }},
+                      StepPath{"ModelStepFast", [](Model& m) { RunModelStep(m, {}); }},
+                      StepPath{"ModelStepLiteral",
+                               [](Model& m) {
+                                 StepOptions o;
+                                 o.Reference = true;
+                                 RunModelStep(m, o);
+                               }}),
+    [](const ::testing::TestParamInfo<StepPath>& p) { return std::string(p.param.name); });
 
 TEST(TimeStep, NothingPresentChangesNothing) {
   Model m = EmptyModel();
@@ -53,7 +106,8 @@ TEST_P(CoolingOfAFreeTaon, FollowsTheSemiImplicitRule) {
   EXPECT_EQ(m.SceneX[5], m.PosX[5]);
 }
 
-INSTANTIATE_TEST_SUITE_P(CoolOffAndOn, CoolingOfAFreeTaon, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(CoolOffAndOn, CoolingOfAFreeTaon, ::testing::Bool(),
+                         ::testing::PrintToStringParamName());
 
 TEST(TimeStep, ZeroDtWithoutCoolingKeepsEverything) {
   Model m = EmptyModel();

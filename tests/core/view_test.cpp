@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace kelvora {
 namespace {
@@ -99,6 +100,7 @@ TEST(Projection, FullTurnGivesTheSamePicture) {
 }
 
 struct Rounding {
+  const char* name;
   Extended value;
   std::int32_t pixel;
 };
@@ -114,13 +116,21 @@ constexpr auto Highest = std::numeric_limits<std::int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PixelRounding,
-    ::testing::Values(Rounding{302.5L, 302}, Rounding{303.5L, 304}, Rounding{-2.5L, -2},
-                      Rounding{-3.5L, -4}, Rounding{302.4999L, 302}, Rounding{0.5L, 0},
-                      Rounding{1e30L, Highest}, Rounding{-1e30L, Lowest},
-                      Rounding{std::numeric_limits<Extended>::infinity(), Highest},
-                      Rounding{-std::numeric_limits<Extended>::infinity(), Lowest},
-                      Rounding{std::numeric_limits<Extended>::quiet_NaN(), Lowest},
-                      Rounding{2147483647.4L, Highest}, Rounding{-2147483648.0L, Lowest}));
+    ::testing::Values(Rounding{"HalfDownToEven", 302.5L, 302},
+                      Rounding{"HalfUpToEven", 303.5L, 304},
+                      Rounding{"NegativeHalfUpToEven", -2.5L, -2},
+                      Rounding{"NegativeHalfDownToEven", -3.5L, -4},
+                      Rounding{"BelowHalf", 302.4999L, 302}, Rounding{"HalfToZero", 0.5L, 0},
+                      Rounding{"HugeClampsHigh", 1e30L, Highest},
+                      Rounding{"HugeNegativeClampsLow", -1e30L, Lowest},
+                      Rounding{"InfinityClampsHigh", std::numeric_limits<Extended>::infinity(),
+                               Highest},
+                      Rounding{"NegativeInfinityClampsLow",
+                               -std::numeric_limits<Extended>::infinity(), Lowest},
+                      Rounding{"NaNGoesLow", std::numeric_limits<Extended>::quiet_NaN(), Lowest},
+                      Rounding{"JustAboveHighest", 2147483647.4L, Highest},
+                      Rounding{"Lowest", -2147483648.0L, Lowest}),
+    [](const ::testing::TestParamInfo<Rounding>& p) { return std::string(p.param.name); });
 
 TEST(HalfRounded, WindowMeasures) {
   EXPECT_EQ(HalfRounded(604), 302);

@@ -44,7 +44,8 @@ TEST_P(WorkerPoolRun, EveryParticipantOnceCallerFirst) {
   for (int p = 1; p < participants; ++p) EXPECT_NE(seen.threads[p], seen.threads[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WorkerPoolRun, ::testing::Values(1, 2, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Sizes, WorkerPoolRun, ::testing::Values(1, 2, 3, 5),
+                         ::testing::PrintToStringParamName());
 
 // Growing and shrinking jobs in turn: no worker may miss a job it belongs to
 // or join one it does not.
