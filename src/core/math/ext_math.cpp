@@ -79,6 +79,13 @@ Extended Scaled(Extended r, int k) {
 // ln: false if x is an ordinary positive number for the lanes; otherwise
 // true with the result in y, faults raised.
 bool LnSpecial(Extended x, const ExtendedParts& p, Extended& y) {
+  // The common case first, from the bits alone: a positive normal number
+  // other than 1.
+  constexpr std::uint64_t IntegerBit = 1ull << 63;
+  if (!p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
+      !(p.Exponent == 0x3FFF && p.Significand == IntegerBit)) {
+    return false;
+  }
   switch (Classify(p)) {
     case Encoding::Invalid: y = RaiseInvalid(); return true;
     case Encoding::QuietNaN: y = x; return true;
@@ -121,6 +128,11 @@ void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
 enum class Way { Lanes, Slow, Done };
 
 Way ExpSpecial(Extended x, const ExtendedParts& p, Extended& y) {
+  // The common case first, from the bits alone: a normal number with
+  // 2^-70 <= |x| < 2^13.
+  if (p.Exponent >= 0x3FFF - 70 && p.Exponent < 0x3FFF + 13 && (p.Significand >> 63) != 0) {
+    return Way::Lanes;
+  }
   switch (Classify(p)) {
     case Encoding::Invalid: y = RaiseInvalid(); return Way::Done;
     case Encoding::QuietNaN: y = x; return Way::Done;
