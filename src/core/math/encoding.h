@@ -27,6 +27,16 @@ inline ExtendedParts PartsOf(Extended v) {
   return p;
 }
 
+// The extended real with these bits.
+inline Extended FromParts(std::uint16_t signAndExponent, std::uint64_t significand) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  std::memcpy(bytes, &significand, 8);
+  std::memcpy(bytes + 8, &signAndExponent, 2);
+  Extended v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
 enum class Encoding {
   Zero,
   Subnormal,

@@ -57,14 +57,7 @@ constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
 
 // 2^k for the exponents of normal extended reals.
 Extended PowerOfTwo(int k) {
-  const std::uint64_t significand = 1ull << 63;
-  const std::uint16_t exponent = static_cast<std::uint16_t>(k + 16383);
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &exponent, 2);
-  Extended v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
+  return FromParts(static_cast<std::uint16_t>(k + 16383), 1ull << 63);
 }
 
 // (R * 2^K) where R is near 1: exact unless beyond the range, which then
@@ -244,6 +237,8 @@ struct LnTraits {
   static void Reduce(Extended, const ExtendedParts& p, LaneBlock& b, int lane) { LnLane(p, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) { return Sum(b, lane); }
   static Extended Slow(Extended x) { return SlowLn(x); }
+  static Extended Libc(Extended x) { return logl(x); }
+  static LaneKernel Kernel(const Kernels& k) { return k.Ln; }
 };
 
 struct ExpTraits {
@@ -254,6 +249,8 @@ struct ExpTraits {
     return Scaled(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
+  static Extended Libc(Extended x) { return expl(x); }
+  static LaneKernel Kernel(const Kernels& k) { return k.Exp; }
 };
 
 template <class Traits>
@@ -272,46 +269,38 @@ void Many(const Extended* x, Extended* y, int n, LaneKernel kernel, int width) {
   batch.Flush();
 }
 
+// One argument or many, on the active path; the C library's function on the
+// baseline path.
+template <class Traits>
+void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
+  const MathPath path = Active().load(std::memory_order_relaxed);
+  if (path == MathPath::CLibrary) {
+    for (int i = 0; i < n; ++i) y[i] = Traits::Libc(x[i]);
+    return;
+  }
+  const Kernels k = single ? SingleKernels(path) : KernelsOf(path);
+  Many<Traits>(x, y, n, Traits::Kernel(k), k.Width);
+}
+
 }  // namespace
 
 void ReduceLn(Extended x, LaneBlock& b, int lane) { LnLane(PartsOf(x), b, lane); }
 void ReduceExp(Extended x, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
 
 Extended Ln(Extended x) {
-  const MathPath path = Active().load(std::memory_order_relaxed);
-  if (path == MathPath::CLibrary) return logl(x);
   Extended y;
-  Many<LnTraits>(&x, &y, 1, SingleKernels(path).Ln, 1);
+  OnActivePath<LnTraits>(&x, &y, 1, true);
   return y;
 }
 
 Extended Exp(Extended x) {
-  const MathPath path = Active().load(std::memory_order_relaxed);
-  if (path == MathPath::CLibrary) return expl(x);
   Extended y;
-  Many<ExpTraits>(&x, &y, 1, SingleKernels(path).Exp, 1);
+  OnActivePath<ExpTraits>(&x, &y, 1, true);
   return y;
 }
 
-void LnMany(const Extended* x, Extended* y, int n) {
-  const MathPath path = Active().load(std::memory_order_relaxed);
-  if (path == MathPath::CLibrary) {
-    for (int i = 0; i < n; ++i) y[i] = logl(x[i]);
-    return;
-  }
-  const Kernels k = KernelsOf(path);
-  Many<LnTraits>(x, y, n, k.Ln, k.Width);
-}
-
-void ExpMany(const Extended* x, Extended* y, int n) {
-  const MathPath path = Active().load(std::memory_order_relaxed);
-  if (path == MathPath::CLibrary) {
-    for (int i = 0; i < n; ++i) y[i] = expl(x[i]);
-    return;
-  }
-  const Kernels k = KernelsOf(path);
-  Many<ExpTraits>(x, y, n, k.Exp, k.Width);
-}
+void LnMany(const Extended* x, Extended* y, int n) { OnActivePath<LnTraits>(x, y, n, false); }
+void ExpMany(const Extended* x, Extended* y, int n) { OnActivePath<ExpTraits>(x, y, n, false); }
 
 bool PathSupported(MathPath path) {
   switch (path) {
