@@ -1,6 +1,9 @@
 // Steps per second of the literal step and of the fast step on 1 and 2
 // threads, all on the same 100-taon cloud, and how many times faster the
-// fast step is.
+// fast step is; the fast step also with the C library's logl and expl in
+// place of the correctly rounded Ln and Exp, as the baseline of those. Then
+// the time per call of Ln and Exp, one at a time and in batches, beside
+// logl and expl on the same arguments.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +12,9 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "core/math/ext_math.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 #include "cloud.h"
@@ -18,6 +23,16 @@ namespace {
 
 using kelvora::Extended;
 using kelvora::Model;
+namespace xmath = kelvora::xmath;
+
+// Selects a way of evaluating ln and exp for one benchmark.
+class MathPathScope {
+ public:
+  explicit MathPathScope(xmath::MathPath path) { xmath::SetMathPath(path); }
+  ~MathPathScope() { xmath::SetMathPath(xmath::BestPath()); }
+  MathPathScope(const MathPathScope&) = delete;
+  MathPathScope& operator=(const MathPathScope&) = delete;
+};
 
 // Wall-clock steps per second of each form, by name, for the summary.
 std::map<std::string, double>& StepRates() {
@@ -58,19 +73,83 @@ void BM_FastStep(benchmark::State& state) {
             {.Cool = false, .Fv = true, .Threads = threads, .Reference = false});
 }
 
+void BM_FastStepWithLibcLogExp(benchmark::State& state) {
+  const MathPathScope libc(xmath::MathPath::CLibrary);
+  const int threads = static_cast<int>(state.range(0));
+  StepCloud(state, "fast, libc, " + std::to_string(threads) + " thread(s)",
+            {.Cool = false, .Fv = true, .Threads = threads, .Reference = false});
+}
+
 BENCHMARK(BM_ReferenceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FastStepWithLibcLogExp)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FastStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// ---- Per call ----------------------------------------------------------------
+
+// Arguments like the step's: distances and scale factors for ln, exponents
+// of the powers for exp.
+std::vector<Extended> Arguments(bool forLn) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<Extended> x(4096);
+  for (Extended& v : x) {
+    const Extended u = static_cast<Extended>(unit(random)) + static_cast<Extended>(random()) * 0x1p-80L;
+    v = forLn ? 0.02L + 6 * u : -60 + 80 * u;
+  }
+  return x;
+}
+
+using Single = Extended (*)(Extended);
+using Batched = void (*)(const Extended*, Extended*, int);
+
+void PerCall(benchmark::State& state, bool forLn, Single single) {
+  const std::vector<Extended> x = Arguments(forLn);
+  Extended sum = 0;
+  for (auto _ : state) {
+    for (Extended v : x) sum += single(v);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(x.size()));
+}
+
+void PerCallBatched(benchmark::State& state, bool forLn, Batched many) {
+  const std::vector<Extended> x = Arguments(forLn);
+  std::vector<Extended> y(x.size());
+  for (auto _ : state) {
+    many(x.data(), y.data(), static_cast<int>(x.size()));
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(x.size()));
+}
+
+Extended LibcLn(Extended x) { return logl(x); }
+Extended LibcExp(Extended x) { return expl(x); }
+
+BENCHMARK_CAPTURE(PerCall, Logl, true, LibcLn)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCall, Ln, true, xmath::Ln)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCallBatched, LnMany, true, xmath::LnMany)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCall, Expl, false, LibcExp)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCall, Exp, false, xmath::Exp)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCallBatched, ExpMany, false, xmath::ExpMany)->Unit(benchmark::kMicrosecond);
 
 void PrintSummary() {
   const auto& rates = StepRates();
   const auto reference = rates.find("reference");
-  std::printf("\nSteps per second, 100 present taons:\n");
+  std::printf("\nSteps per second, 100 present taons (ln/exp path %s):\n",
+              xmath::PathName(xmath::ActivePath()));
   for (const auto& [name, rate] : rates) {
     std::printf("  %-22s %10.2f", name.c_str(), rate);
     if (reference != rates.end() && name != "reference") {
       std::printf("   %.2f x reference", rate / reference->second);
     }
     std::printf("\n");
+  }
+  for (int threads : {1, 2}) {
+    const auto libc = rates.find("fast, libc, " + std::to_string(threads) + " thread(s)");
+    const auto own = rates.find("fast, " + std::to_string(threads) + " thread(s)");
+    if (libc == rates.end() || own == rates.end()) continue;
+    std::printf("  fast step, %d thread(s): %.2f x the same step with logl/expl\n", threads,
+                own->second / libc->second);
   }
 }
 

@@ -9,12 +9,12 @@
 
 #include "kelvora/errors.h"
 #include "kelvora/extended.h"
+#include "core/math/ext_math.h"
 
 namespace kelvora::fpu {
 
 // Exception bits, at the same positions in the x87 status word and in MXCSR.
-// Both are read: the C library's logarithm reports a zero argument through
-// the SSE flags.
+// Both are read, so that a fault raised in either unit is seen.
 constexpr unsigned short InvalidBit = 0x01;
 constexpr unsigned short ZeroDivideBit = 0x04;
 constexpr unsigned short OverflowBit = 0x08;
@@ -51,8 +51,8 @@ inline Extended Add(Extended a, Extended b) { return Check(Fence(a) + Fence(b));
 inline Extended Sub(Extended a, Extended b) { return Check(Fence(a) - Fence(b)); }
 inline Extended Mul(Extended a, Extended b) { return Check(Fence(a) * Fence(b)); }
 inline Extended Div(Extended a, Extended b) { return Check(Fence(a) / Fence(b)); }
-inline Extended Ln(Extended a) { return Check(logl(Fence(a))); }
-inline Extended Exp(Extended a) { return Check(expl(Fence(a))); }
+inline Extended Ln(Extended a) { return Check(xmath::Ln(Fence(a))); }
+inline Extended Exp(Extended a) { return Check(xmath::Exp(Fence(a))); }
 inline Extended Sqrt(Extended a) { return Check(sqrtl(Fence(a))); }
 
 // Ordered comparisons: meeting a NaN is an invalid operation.

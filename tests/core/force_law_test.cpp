@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kelvora/errors.h"
 #include "core/fpu_guard.h"
 #include "common/model_fixtures.h"
+#include "core/known_runs.h"
+#include "core/mpfr_reference.h"
 
 namespace kelvora {
 namespace {
@@ -46,9 +49,10 @@ TEST(ShapeTerm, AtUnitXIsMinusFifteenK) {
   EXPECT_NEAR(static_cast<double>(ShapeTerm(k, 1 / k)), -15 * 1.029, 1e-12);
 }
 
+// Both steps correctly rounded, the product rounded between them.
 TEST(PowerOf, IsExpOfExponentTimesLog) {
   fpu::ClearFaults();
-  EXPECT_EQ(PowerOf(3, 2.5L), expl(3 * logl(2.5L)));
+  EXPECT_EQ(PowerOf(3, 2.5L), testing::MpfrExp(3 * testing::MpfrLn(2.5L)));
   EXPECT_NEAR(static_cast<double>(PowerOf(-2, 4)), 1.0 / 16, 1e-18);
 }
 
@@ -95,24 +99,17 @@ TEST_F(ForceLaw, ShellAtUnitXPushesAway) {
   EXPECT_EQ(ForceZ(m, 1), 0);
 }
 
-TEST_F(ForceLaw, PartnersGroupChoosesTheParameters) {
-  SetGroup(m, 1, 1, 2.718L, 5, 10, 20, 30);
-  SetGroup(m, 3, -2, 1.5L, 4, 10, 20, 30);
-  PlaceTaon(m, 10, 0, 0, 0);
-  PlaceTaon(m, 90, 0.9L, 0.8L, -0.4L);
-  const Extended r = sqrtl(0.4L * 0.4L + (0.8L * 0.8L + 0.9L * 0.9L));
-  auto pairForce = [&](int group, Extended diff) {
-    Extended S = 0;
-    Extended terms[5];
-    for (int s = 0; s < 5; ++s) {
-      terms[s] = ShapeTerm(1.029L / m.GroupParams[ParamOf(group, ParamB + s)], r);
-    }
-    S = terms[0] + (((terms[1] + terms[2]) + terms[3]) + terms[4]);
-    return diff * -1 / r * m.GroupParams[ParamOf(group, ParamA)] * S;
-  };
-  EXPECT_EQ(ForceX(m, 10), pairForce(3, 0 - 0.9L));
-  EXPECT_EQ(ForceX(m, 90), pairForce(1, 0.9L - 0));
-  EXPECT_NE(ForceX(m, 10), -ForceX(m, 90));
+// Taons of different groups feel each other through their partner's
+// parameters: the forces on the two differ, and their bits are the stored
+// ones.
+TEST(ForceLawKnownAnswers, PartnersGroupChoosesTheParameters) {
+  const std::vector<Extended> forces = testing::PartnersOfTwoGroups();
+  const std::vector<std::string> stored = testing::StoredRun("PartnersOfTwoGroups");
+  ASSERT_EQ(forces.size(), stored.size());
+  for (std::size_t i = 0; i < forces.size(); ++i) {
+    EXPECT_EQ(testing::Hex(forces[i]), stored[i]) << "force " << i;
+  }
+  EXPECT_NE(forces[0], -forces[3]);
 }
 
 TEST_F(ForceLaw, GroupBoundsFollowTheTaonCount) {

@@ -1,0 +1,160 @@
+// The logarithm and exponential on double-double numbers, written once for
+// any lane width. A translation unit first defines its lane operations `O`
+// (scalar doubles, AVX2 or AVX-512 vectors) under its own target, then
+// includes this file, whose functions thereby compile for that target too.
+//
+// Error bounds. A double-double addition, multiplication or Horner step
+// below has a relative error under 2^-104 of its result's magnitude; no
+// addition cancels by more than a factor of 4. Polynomial coefficients are
+// carried as double-doubles only as far as their contribution needs, with
+// |r| < 2^-9.4: exp's coefficient of r^k may be off by 2^(-94 + 9.4 k)
+// absolute, so from r^4 on plain doubles suffice; ln's (relative to a result
+// of the size of r) by 2^(-94 + 9.4 (k - 1)), so from r^6 on. The exponential reduces x to r = x - k ln2/256
+// with an absolute error under 2^-111 and evaluates exp(r) - 1 with an
+// absolute error under 2^-95 (truncation after r^9 / 9!: 2^-116); the
+// product with the table value 2^(j/256) adds under 2^-103 relative. The
+// logarithm forms r = m c - 1 exactly as a double-double, truncates ln(1+r)
+// after r^11 (2^-103 relative), evaluates it within 2^-95 relative and sums
+// e ln2 - ln c + ln(1+r) with under 2^-101 more. Both results are therefore
+// within 2^-93 of the true value, relative; the rounding test allows 2^-88.
+//
+// Rounding test. With y = Hi + Lo, |Lo| <= ulp53(Hi)/2, and Hi not a power of
+// two, y lies in the binade of Hi whose 64-bit spacing is u = 2^(E - 63).
+// Hi is a multiple of u, so t = Lo / u places y on that grid; y rounds like
+// the true value if both lie strictly on one side of the nearest midpoint,
+// i.e. if 0.5 - |t - rint(t)| exceeds the error bound in units of u, which
+// is below 2^-88 * 2^64.
+
+#include <cstdint>
+
+namespace kelvora::xmath {
+namespace {
+
+using V = O::V;
+
+struct DD {
+  V hi, lo;
+};
+
+inline DD TwoProd(V a, V b) {
+  DD d;
+  O::TwoProd(a, b, d.hi, d.lo);
+  return d;
+}
+
+inline DD FastTwoSum(V a, V b) {
+  const V s = a + b;
+  return {s, b - (s - a)};
+}
+
+inline DD TwoSum(V a, V b) {
+  const V s = a + b;
+  const V bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+inline DD AddDD(DD a, DD b) {
+  const DD s = TwoSum(a.hi, b.hi);
+  return FastTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
+inline DD AddD(DD a, V b) {
+  const DD s = TwoSum(a.hi, b);
+  return FastTwoSum(s.hi, s.lo + a.lo);
+}
+
+inline DD MulD(DD a, V b) {
+  DD p = TwoProd(a.hi, b);
+  return FastTwoSum(p.hi, p.lo + a.lo * b);
+}
+
+inline DD MulDD(DD a, DD b) {
+  DD p = TwoProd(a.hi, b.hi);
+  return FastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// c + P x for |P x| < |c| / 2: one Horner step. The sum is left with its
+// low part unnormalised (still under 2^-51 of the high part), which the next
+// step or addition absorbs.
+inline DD HornerStep(DD c, DD P, V x) {
+  const DD p = TwoProd(P.hi, x);
+  const DD s = FastTwoSum(c.hi, p.hi);
+  return {s.hi, ((c.lo + p.lo) + P.lo * x) + s.lo};
+}
+
+inline DD Pair(const double* pair) { return {O::Splat(pair[0]), O::Splat(pair[1])}; }
+
+// 1 where Hi + Lo certainly rounds to the correctly rounded result, else 0.
+inline V RoundingIsSafe(DD y) {
+  const V unitsPerLo = O::GridScale(y.hi);  // 1 / u
+  const V t = y.lo * unitsPerLo;
+  const V margin = O::Splat(0.5) - O::Abs(t - O::Round(t));
+  return O::Unit(O::And(O::Greater(margin, O::Splat(0x1p-24)), O::NotPowerOfTwo(y.hi)));
+}
+
+void LnLanes(const MathTables& t, LaneBlock& b, int n) {
+  const DD third = Pair(t.Third), fifth = Pair(t.Fifth);
+  for (int i = 0; i < n; i += O::Width) {
+    const V mh = O::Load(b.A + i), ml = O::Load(b.B + i), e = O::Load(b.C + i);
+    const V index = O::Round(mh * O::Splat(512));
+    const V c = O::Gather(t.LnC, index, LnFirstIndex, -1);
+    // r = m c - 1 exactly: mh c as a pair, ph - 1 exact (ph in [1/2, 2]),
+    // ml c exact (11 by 20 bits).
+    const DD p = TwoProd(mh, c);
+    const DD s = TwoSum(p.hi - O::Splat(1), ml * c);
+    const DD r = FastTwoSum(s.hi, s.lo + p.lo);
+    const V x = r.hi;
+    V q = O::Splat(t.LnTail[5]);
+    for (int k = 4; k >= 0; --k) q = O::Splat(t.LnTail[k]) + x * q;  // from -1/6 on
+    const V zero = O::Splat(0);
+    DD P = HornerStep(fifth, {q, zero}, x);
+    P = HornerStep({O::Splat(-0.25), zero}, P, x);
+    P = HornerStep(third, P, x);
+    P = HornerStep({O::Splat(-0.5), zero}, P, x);
+    DD L = MulD(HornerStep({O::Splat(1), zero}, P, x), x);
+    L = AddD(L, r.lo / (O::Splat(1) + x));  // ln(1 + x + r.lo) - ln(1 + x)
+    // e ln2 - ln c + ln(1 + r)
+    const DD lnC = {O::Gather(t.LnHi, index, LnFirstIndex, -1),
+                     O::Gather(t.LnLo, index, LnFirstIndex, -1)};
+    DD sum = TwoSum(e * O::Splat(t.Ln2a), lnC.hi);
+    sum = AddDD(sum, TwoProd(e, O::Splat(t.Ln2b)));
+    sum = AddD(sum, lnC.lo + e * O::Splat(t.Ln2c));
+    sum = AddDD(sum, L);
+    O::Store(b.Hi + i, sum.hi);
+    O::Store(b.Lo + i, sum.lo);
+    O::Store(b.Ok + i, RoundingIsSafe(sum));
+  }
+}
+
+void ExpLanes(const MathTables& t, LaneBlock& b, int n) {
+  const DD sixth = Pair(t.Sixth);
+  for (int i = 0; i < n; i += O::Width) {
+    const V xh = O::Load(b.A + i), xl = O::Load(b.B + i);
+    const V k = O::Round(xh * O::Splat(t.InvStep));
+    // r = x - k ln2/256: k Step1 is exact, k Step2 exact as a pair.
+    DD r = TwoSum(xh, -(k * O::Splat(t.Step1)));
+    const DD kStep2 = TwoProd(k, O::Splat(t.Step2));
+    r = AddDD(r, {-kStep2.hi, -kStep2.lo});
+    r = AddD(r, xl);  // xl alone: xl - k Step3 would round at 2^-93
+    r = AddD(r, -(k * O::Splat(t.Step3)));
+    const V x = r.hi;
+    V q = O::Splat(t.ExpTail[4]);
+    for (int j = 3; j >= 0; --j) q = O::Splat(t.ExpTail[j]) + x * q;
+    q = O::Splat(t.TwentyFourth[0]) + x * q;  // from 1/24 on in doubles
+    const V zero = O::Splat(0);
+    DD P = HornerStep(sixth, {q, zero}, x);
+    P = HornerStep({O::Splat(0.5), zero}, P, x);
+    DD E = MulD(HornerStep({O::Splat(1), zero}, P, x), x);
+    E = AddD(E, r.lo * (O::Splat(1) + E.hi));  // exp(x + r.lo) = exp(x) (1 + r.lo)
+    const DD T = {O::Gather(t.ExpHi, k, 0, ExpTableSize - 1),
+                   O::Gather(t.ExpLo, k, 0, ExpTableSize - 1)};
+    const DD y = AddDD(T, MulDD(T, E));
+    O::Store(b.Hi + i, y.hi);
+    O::Store(b.Lo + i, y.lo);
+    O::Store(b.K + i, k);
+    O::Store(b.Ok + i, RoundingIsSafe(y));
+  }
+}
+
+}  // namespace
+}  // namespace kelvora::xmath

@@ -1,0 +1,340 @@
+#include "core/math/ext_math.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "core/math/encoding.h"
+#include "core/math/lane_block.h"
+#include "core/math/slow_path.h"
+
+namespace kelvora::xmath {
+
+namespace {
+
+// ---- Faults, raised by the operation that defines them ---------------------
+
+Extended Hidden(Extended v) {
+  asm volatile("" : "+m"(v));
+  return v;
+}
+
+Extended RaiseInvalid() { return Hidden(0.0L) / Hidden(0.0L); }
+Extended RaiseDivisionByZero() { return Hidden(-1.0L) / Hidden(0.0L); }
+Extended RaiseOverflow() {
+  return Hidden(std::numeric_limits<Extended>::max()) * Hidden(2.0L);
+}
+// A result too small even for the subnormals: zero, with underflow (no fault).
+Extended UnderflowToZero() {
+  return Hidden(std::numeric_limits<Extended>::min()) * Hidden(std::numeric_limits<Extended>::min());
+}
+
+// ---- Where the fast evaluation can go -----------------------------------------
+
+// Rounding to nearest in both units, 64-bit x87 precision, no flush to zero:
+// what the double-double arithmetic and the final x87 sum need.
+bool StandardEnvironment() {
+  unsigned short control;
+  unsigned int mxcsr;
+  asm volatile("fnstcw %0" : "=m"(control));
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  return (control & 0x0F00) == 0x0300 && (mxcsr & 0xE040) == 0;
+}
+
+// Exp arguments: above OverflowFrom the result is beyond the range; below
+// SubnormalFrom it may be subnormal (the slow path rounds those); below
+// ZeroFrom it is under half the smallest subnormal, 2^-16446 (ln of that is
+// -11399.30...). Within 2^-70 of 0 it rounds to 1.
+constexpr Extended OverflowFrom = 11357.0L;
+constexpr Extended SubnormalFrom = -11354.0L;
+constexpr Extended ZeroFrom = -11400.0L;
+constexpr Extended NearZero = 0x1p-70L;
+
+// sqrt(2) 2^63: significands above it are halved so that m < sqrt(2).
+constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
+
+// 2^k for the exponents of normal extended reals.
+Extended PowerOfTwo(int k) {
+  return FromParts(static_cast<std::uint16_t>(k + 16383), 1ull << 63);
+}
+
+// (R * 2^K) where R is near 1: exact unless beyond the range, which then
+// raises overflow.
+Extended Scaled(Extended r, int k) {
+  if (k > 16383) return r * PowerOfTwo(16383) * PowerOfTwo(k - 16383);
+  return r * PowerOfTwo(k);
+}
+
+// ---- Reduction of the arguments into lanes ----------------------------------
+
+// ln: false if x is an ordinary positive number for the lanes; otherwise
+// true with the result in y, faults raised.
+bool LnSpecial(Extended x, const ExtendedParts& p, Extended& y) {
+  // The common case first, from the bits alone: a positive normal number
+  // other than 1.
+  constexpr std::uint64_t IntegerBit = 1ull << 63;
+  if (!p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
+      !(p.Exponent == 0x3FFF && p.Significand == IntegerBit)) {
+    return false;
+  }
+  switch (Classify(p)) {
+    case Encoding::Invalid: y = RaiseInvalid(); return true;
+    case Encoding::QuietNaN: y = x; return true;
+    case Encoding::Zero: y = RaiseDivisionByZero(); return true;
+    default: break;
+  }
+  if (p.Negative) {
+    y = RaiseInvalid();
+    return true;
+  }
+  if (Classify(p) == Encoding::Infinity) {
+    y = x;
+    return true;
+  }
+  if (x == 1) {
+    y = 0;
+    return true;
+  }
+  return false;
+}
+
+void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
+  std::uint64_t s = p.Significand;
+  int e = (p.Exponent == 0 ? 1 : p.Exponent) - 16383;
+  const int shift = __builtin_clzll(s);  // subnormals only
+  s <<= shift;
+  e -= shift;
+  double half = 1;
+  if (s > HalveAbove) {
+    half = 0.5;
+    ++e;
+  }
+  b.A[lane] = static_cast<double>(s >> 11) * 0x1p-52 * half;
+  b.B[lane] = static_cast<double>(s & 0x7FF) * 0x1p-63 * half;
+  b.C[lane] = e;
+}
+
+// Where an argument goes: into the lanes, straight to the slow path, or
+// nowhere, its result being known.
+enum class Way { Lanes, Slow, Done };
+
+Way ExpSpecial(Extended x, const ExtendedParts& p, Extended& y) {
+  // The common case first, from the bits alone: a normal number with
+  // 2^-70 <= |x| < 2^13.
+  if (p.Exponent >= 0x3FFF - 70 && p.Exponent < 0x3FFF + 13 && (p.Significand >> 63) != 0) {
+    return Way::Lanes;
+  }
+  switch (Classify(p)) {
+    case Encoding::Invalid: y = RaiseInvalid(); return Way::Done;
+    case Encoding::QuietNaN: y = x; return Way::Done;
+    case Encoding::Infinity: y = p.Negative ? 0 : x; return Way::Done;
+    default: break;
+  }
+  if (x >= OverflowFrom) {
+    y = RaiseOverflow();
+    return Way::Done;
+  }
+  if (x < ZeroFrom) {
+    y = UnderflowToZero();
+    return Way::Done;
+  }
+  if (fabsl(x) < NearZero) {
+    y = 1;
+    return Way::Done;
+  }
+  return x < SubnormalFrom ? Way::Slow : Way::Lanes;
+}
+
+void ExpLane(Extended x, LaneBlock& b, int lane) {
+  const double hi = static_cast<double>(x);
+  b.A[lane] = hi;
+  b.B[lane] = static_cast<double>(x - hi);  // exact
+}
+
+// ---- Paths ---------------------------------------------------------------------
+
+struct Kernels {
+  LaneKernel Ln, Exp;
+  int Width;
+};
+
+Kernels KernelsOf(MathPath path) {
+  switch (path) {
+    case MathPath::Avx2: return {LnLanesAvx2, ExpLanesAvx2, 8};
+    case MathPath::Avx512: return {LnLanesAvx512, ExpLanesAvx512, 8};
+    default: return {LnLanesScalar, ExpLanesScalar, 1};
+  }
+}
+
+// Single calls: one lane, with FMA unless the path is the plain scalar one
+// (every processor with a vector path has FMA).
+Kernels SingleKernels(MathPath path) {
+  if (path == MathPath::Scalar) return KernelsOf(path);
+  return {LnLanesScalarFma, ExpLanesScalarFma, 1};
+}
+
+std::atomic<MathPath>& Active() {
+  static std::atomic<MathPath> path{BestPath()};
+  return path;
+}
+
+// ---- Lanes in blocks -------------------------------------------------------------
+
+// Arguments pass through Add: ordinary ones into lanes, the rest answered
+// at once; a full block is evaluated and its results written back.
+template <class Traits>
+class Batch {
+ public:
+  Batch(Extended* y, LaneKernel kernel, int width)
+      : y_(y), kernel_(kernel), width_(width), tables_(Tables()) {}
+
+  void Add(int i, Extended x) {
+    const ExtendedParts p = PartsOf(x);
+    switch (Traits::Route(x, p, y_[i])) {
+      case Way::Done: return;
+      case Way::Slow: y_[i] = Traits::Slow(x); return;
+      case Way::Lanes: break;
+    }
+    Traits::Reduce(x, p, block_, lanes_);
+    index_[lanes_] = i;
+    argument_[lanes_] = x;
+    if (++lanes_ == BlockLanes) Flush();
+  }
+
+  void Flush() {
+    if (lanes_ == 0) return;
+    const int padded = (lanes_ + width_ - 1) / width_ * width_;
+    for (int l = lanes_; l < padded; ++l) Traits::Reduce(Traits::Pad, PartsOf(Traits::Pad), block_, l);
+    kernel_(tables_, block_, padded);
+    for (int l = 0; l < lanes_; ++l) {
+      y_[index_[l]] = block_.Ok[l] != 0 ? Traits::Finish(block_, l) : Traits::Slow(argument_[l]);
+    }
+    lanes_ = 0;
+  }
+
+ private:
+  Extended* y_;
+  LaneKernel kernel_;
+  int width_;
+  const MathTables& tables_;
+  LaneBlock block_;
+  int lanes_ = 0;
+  int index_[BlockLanes];
+  Extended argument_[BlockLanes];
+};
+
+Extended Sum(const LaneBlock& b, int lane) {
+  return static_cast<Extended>(b.Hi[lane]) + static_cast<Extended>(b.Lo[lane]);
+}
+
+struct LnTraits {
+  static constexpr Extended Pad = 1.5L;
+  static Way Route(Extended x, const ExtendedParts& p, Extended& y) {
+    return LnSpecial(x, p, y) ? Way::Done : Way::Lanes;
+  }
+  static void Reduce(Extended, const ExtendedParts& p, LaneBlock& b, int lane) { LnLane(p, b, lane); }
+  static Extended Finish(const LaneBlock& b, int lane) { return Sum(b, lane); }
+  static Extended Slow(Extended x) { return SlowLn(x); }
+  static Extended Libc(Extended x) { return logl(x); }
+  static LaneKernel Kernel(const Kernels& k) { return k.Ln; }
+};
+
+struct ExpTraits {
+  static constexpr Extended Pad = 1.5L;
+  static Way Route(Extended x, const ExtendedParts& p, Extended& y) { return ExpSpecial(x, p, y); }
+  static void Reduce(Extended x, const ExtendedParts&, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
+  static Extended Finish(const LaneBlock& b, int lane) {
+    return Scaled(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
+  }
+  static Extended Slow(Extended x) { return SlowExp(x); }
+  static Extended Libc(Extended x) { return expl(x); }
+  static LaneKernel Kernel(const Kernels& k) { return k.Exp; }
+};
+
+template <class Traits>
+void Many(const Extended* x, Extended* y, int n, LaneKernel kernel, int width) {
+  if (!StandardEnvironment()) kernel = nullptr;
+  Batch<Traits> batch(y, kernel, width);
+  for (int i = 0; i < n; ++i) {
+    if (kernel != nullptr) {
+      batch.Add(i, x[i]);
+      continue;
+    }
+    Extended r;
+    const ExtendedParts p = PartsOf(x[i]);
+    y[i] = Traits::Route(x[i], p, r) == Way::Done ? r : Traits::Slow(x[i]);
+  }
+  batch.Flush();
+}
+
+// One argument or many, on the active path; the C library's function on the
+// baseline path.
+template <class Traits>
+void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
+  const MathPath path = Active().load(std::memory_order_relaxed);
+  if (path == MathPath::CLibrary) {
+    for (int i = 0; i < n; ++i) y[i] = Traits::Libc(x[i]);
+    return;
+  }
+  const Kernels k = single ? SingleKernels(path) : KernelsOf(path);
+  Many<Traits>(x, y, n, Traits::Kernel(k), k.Width);
+}
+
+}  // namespace
+
+void ReduceLn(Extended x, LaneBlock& b, int lane) { LnLane(PartsOf(x), b, lane); }
+void ReduceExp(Extended x, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
+
+Extended Ln(Extended x) {
+  Extended y;
+  OnActivePath<LnTraits>(&x, &y, 1, true);
+  return y;
+}
+
+Extended Exp(Extended x) {
+  Extended y;
+  OnActivePath<ExpTraits>(&x, &y, 1, true);
+  return y;
+}
+
+void LnMany(const Extended* x, Extended* y, int n) { OnActivePath<LnTraits>(x, y, n, false); }
+void ExpMany(const Extended* x, Extended* y, int n) { OnActivePath<ExpTraits>(x, y, n, false); }
+
+bool PathSupported(MathPath path) {
+  switch (path) {
+    case MathPath::Avx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case MathPath::Avx512:
+      return __builtin_cpu_supports("avx512f");
+    default:
+      return true;
+  }
+}
+
+MathPath BestPath() {
+  if (PathSupported(MathPath::Avx512)) return MathPath::Avx512;
+  if (PathSupported(MathPath::Avx2)) return MathPath::Avx2;
+  return MathPath::Scalar;
+}
+
+MathPath ActivePath() { return Active().load(); }
+
+bool SetMathPath(MathPath path) {
+  if (!PathSupported(path)) return false;
+  Active().store(path);
+  return true;
+}
+
+const char* PathName(MathPath path) {
+  switch (path) {
+    case MathPath::Scalar: return "Scalar";
+    case MathPath::Avx2: return "Avx2";
+    case MathPath::Avx512: return "Avx512";
+    case MathPath::CLibrary: return "CLibrary";
+  }
+  return "?";
+}
+
+}  // namespace kelvora::xmath
