@@ -3,12 +3,19 @@
 #include <QApplication>
 
 #include "app/platform/dialogs.h"
+#include "app/platform/program_icon.h"
 #include "app/window/main_window.h"
+#include "kelvora/atomic_file.h"
 #include "kelvora/start_file.h"
 
 int main(int argc, char** argv) {
+  // A save that meets the file size limit fails with an error box rather
+  // than ending the program.
+  kelvora::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvora"));
+  // Dialogs without a parent window show the program's icon too.
+  QApplication::setWindowIcon(kelvora::app::ProgramIcon());
   kelvora::app::QtDialogs dialogs;
   kelvora::app::TMainForm mainForm(dialogs, kelvora::DefaultStartFilePath());
   mainForm.show();
