@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(kelvora::app::ProgramIcon());
   kelvora::app::QtDialogs dialogs;
   kelvora::app::TMainForm mainForm(dialogs, kelvora::DefaultStartFilePath());
+  // `kelvora FILE.kvl` opens the file as File > Open does, before the
+  // window shows.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) mainForm.OpenNamedFile(arguments.at(1));
   mainForm.show();
   return app.exec();
 }
