@@ -4,9 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/platform/error_report.h"
 #include "app/editor/editor_look.h"
 #include "app/editor/editor_table.h"
+#include "app/platform/clipped_text.h"
+#include "app/platform/error_report.h"
 #include "app/platform/locale_text.h"
 #include "app/platform/placed_widgets.h"
 #include "kelvora/distance.h"
@@ -72,7 +73,7 @@ void DistanceCalculator::CalculateClick() {
     const int j = ReadInteger(part2_->text());
     const std::array<Extended, 3> second = RowValues(j);
     result_->setText(QStringLiteral("0"));
-    result_->setText(NumberText(Distance(first, second)));
+    SetTextShowingStart(*result_, NumberText(Distance(first, second)));
   });
 }
 

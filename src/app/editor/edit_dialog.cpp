@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
+#include <QShowEvent>
 
 #include "app/editor/editor_table.h"
 #include "app/editor/parameter_boxes.h"
@@ -48,20 +48,17 @@ void TEditDlg::ConnectHandlers() {
 
 void TEditDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // Repaints that the window system asks for reach the native window as
-  // expose events; the dialog's own updates of its controls do not, so a
-  // reload there cannot feed on itself.
-  if (!watchingWindow_ && windowHandle() != nullptr) {
-    windowHandle()->installEventFilter(this);
-    watchingWindow_ = true;
-  }
+  // The boxes are loaded when the program shows the editor, never on a
+  // repaint: an expose (a completion list, an error box or another window
+  // going away) would replace what the user typed with the model's values.
+  // A spontaneous show is the window system restoring the window, which
+  // keeps the typed values too.
+  if (!event->spontaneous()) FormPaint();
   CentreOnScreen();
 }
 
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose) {
-    if (windowHandle()->isExposed()) FormPaint();
-  } else if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     DaonsTableDblClick();
   }
   return QDialog::eventFilter(watched, event);
@@ -99,6 +96,9 @@ void TEditDlg::DaonsTableDblClick() {
 void TEditDlg::SubmitClick() {
   errors_.Run([this] {
     taonFields_->StoreInto(model_);
+    // The model now holds the taon as stored: show it as the program
+    // writes numbers.
+    taonFields_->Load(model_, table_->CurrentTaonRow());
     FillEditorTable();
   });
 }

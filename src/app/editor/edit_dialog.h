@@ -2,10 +2,11 @@
 // The taon editor: a modal dialog to inspect and change taons one by one,
 // set dt and the eighteen group parameters, measure distances and save.
 //
-// The dialog has no data of its own: every repaint the window system asks
-// for (showing, uncovering) reloads the boxes and the table from the model,
-// "&Yes" writes one taon back, and "OK" / "Save As" take dt and the
-// parameters from their boxes.
+// The dialog keeps no copy of the model: showing it loads the boxes and the
+// table from the model, "&Yes" writes one taon back and refills the table,
+// and "OK" / "Save As" take dt and the parameters from their boxes. Repaints
+// never reload the boxes, so typed values survive anything the desktop
+// draws over the dialog.
 
 #include <QDialog>
 #include <array>
@@ -50,7 +51,7 @@ class TEditDlg : public QDialog {
 
   bool EditorListVelocities() const { return editorListVelocities_; }
   EditorTable& DaonsTable() { return *table_; }
-  // How many times the window system's repaints reloaded the dialog.
+  // How many times the dialog was loaded from the model.
   int FormPaintCount() const { return formPaintCount_; }
 
  protected:
@@ -80,7 +81,6 @@ class TEditDlg : public QDialog {
   std::string startFilePath_;
   bool editorListVelocities_ = false;
   int formPaintCount_ = 0;
-  bool watchingWindow_ = false;
 
   EditorTable* table_ = nullptr;
   std::array<DistanceCalculator*, 4> calculators_{};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/panels/listed_coordinates.h"
+#include "app/platform/clipped_text.h"
 #include "app/platform/locale_text.h"
 #include "kelvora/errors.h"
 
@@ -25,7 +26,7 @@ EditorTable::EditorTable(QWidget* parent) : QTableWidget(MaxTaons, ColumnCount, 
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setWordWrap(false);
+  ClipCellTexts(*this);
   // The header row and the number column stand still like fixed cells: the
   // header is the horizontal header, the numbers a column the user cannot
   // select.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/panels/listed_coordinates.h"
+#include "app/platform/clipped_text.h"
 #include "app/platform/locale_text.h"
 
 namespace kelvora::app {
@@ -23,6 +24,7 @@ ListingTable::ListingTable(QWidget* parent) : QTableWidget(MaxTaons, ListedAxes,
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ClipCellTexts(*this);
   horizontalHeader()->setDefaultSectionSize(80);
   horizontalHeader()->setMinimumSectionSize(1);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -55,7 +57,12 @@ void ListingTable::Fill(const Model& m, bool listVelocities) {
   for (int i = 1; i <= n; ++i) {
     const bool present = m.TaonPresent[i] != 0;
     const std::array<Extended, ListedAxes> values = ListedValues(m, i, listVelocities);
-    for (int c = 0; c < ListedAxes; ++c) item(i - 1, c)->setText(present ? NumberText(values[c]) : QString());
+    for (int c = 0; c < ListedAxes; ++c) {
+      const QString text = present ? NumberText(values[c]) : QString();
+      QTableWidgetItem* cell = item(i - 1, c);
+      cell->setText(text);
+      cell->setToolTip(text);
+    }
   }
 }
 

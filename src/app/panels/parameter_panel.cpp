@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/panels/panel_controls.h"
+#include "app/platform/clipped_text.h"
 #include "app/platform/fonts.h"
 #include "app/platform/locale_text.h"
 #include "app/platform/numeric_key_filter.h"
@@ -33,10 +34,7 @@ QCheckBox* PanelCheckBox(QWidget* panel, const char* name, const QString& text, 
 }
 
 // Narrow boxes show the beginning of a long number, not its end.
-void ShowNumber(QLineEdit* box, Extended value) {
-  box->setText(NumberText(value));
-  box->setCursorPosition(0);
-}
+void ShowNumber(QLineEdit* box, Extended value) { SetTextShowingStart(*box, NumberText(value)); }
 
 }  // namespace
 
@@ -63,7 +61,12 @@ void ParameterPanel::CreateTimeStepAndSwitches() {
   showList_ = PanelCheckBox(this, "ShowList", QStringLiteral("Show Listing"), QRect(16, 16, 97, 17));
   showList_->setStyleSheet(QStringLiteral("color: navy"));
   cool_ = PanelCheckBox(this, "Cool", QStringLiteral("Cool"), QRect(64, 32, 49, 17));
-  cool_->setStyleSheet(QStringLiteral("QCheckBox { color: white; background: black; }"));
+  // On black the style's own box vanishes when clear: a white outline shows
+  // it in both states, filled when checked.
+  cool_->setStyleSheet(QStringLiteral(
+      "QCheckBox { color: white; background: black; }"
+      "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid white; background: black; }"
+      "QCheckBox::indicator:checked { background: white; }"));
   fv_ = PanelCheckBox(this, "FV", QStringLiteral("FV"), QRect(64, 56, 49, 17));
   fv_->setChecked(true);
   for (QCheckBox* box : {showList_, cool_, fv_}) box->setFocusPolicy(Qt::TabFocus);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/platform/clipped_text.h"
+
 namespace kelvora::app {
 
 QLabel* PlacedLabel(const QString& text, QWidget* parent, int left, int top) {
@@ -16,6 +18,9 @@ QLineEdit* PlacedBox(const QString& name, QWidget* parent, const QRect& where) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   box->setGeometry(where);
+  // Boxes keep their designed width; a value longer than that is read in
+  // full from the tooltip.
+  TipWithFullText(*box);
   return box;
 }
 

@@ -25,4 +25,10 @@ QPixmap ProgramPixmap(int size) {
   return pixmap;
 }
 
+QIcon ProgramIcon() {
+  QIcon drawn;
+  for (int size : {16, 32, 48, 64}) drawn.addPixmap(ProgramPixmap(size));
+  return QIcon::fromTheme(QString::fromLatin1(ProgramIconName), drawn);
+}
+
 }  // namespace kelvora::app

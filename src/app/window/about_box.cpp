@@ -13,7 +13,7 @@ namespace {
 
 QLabel* Picture(QWidget* parent, int x, int y) {
   auto* label = new QLabel(parent);
-  label->setPixmap(ProgramPixmap(32));
+  label->setPixmap(ProgramIcon().pixmap(32, 32));
   label->setGeometry(x, y, 33, 33);
   return label;
 }

@@ -47,9 +47,22 @@ void TMainForm::New1Click() {
 void TMainForm::Open1Click() {
   const std::optional<QString> chosen = dialogs_.OpenFileName(this);
   if (!chosen) return;
+  OpenConfiguration(chosen->toStdString());
+}
+
+void TMainForm::OpenNamedFile(const QString& path) {
+  errors_.Run([this, &path] {
+    Model probe = model_;
+    const ConfigReadResult read = ReadConfigRecord(probe, path.toStdString());
+    if (read.outcome != ReadOutcome::Loaded) throw IoError(read.openErrorCode);
+    OpenConfiguration(path.toStdString());
+  });
+}
+
+void TMainForm::OpenConfiguration(const std::string& path) {
   model_.SpiralMode = false;
   EnableModelCommands(true);
-  model_.CurrentFileName = chosen->toStdString();
+  model_.CurrentFileName = path;
   ShowFileName();
   const ConfigReadResult read = ReadConfigRecord(model_, model_.CurrentFileName);
   if (read.outcome != ReadOutcome::Loaded) throw IoError(read.openErrorCode);

@@ -38,7 +38,7 @@ TMainForm::TMainForm(Dialogs& dialogs, std::string startFilePath, QWidget* paren
       canvas_(SansFont(11)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Kelvora"));
-  setWindowIcon(QIcon(ProgramPixmap(32)));
+  setWindowIcon(ProgramIcon());
   setFont(SansFont(11));
   createActions();
   createMenus();

@@ -90,6 +90,10 @@ class TMainForm : public QMainWindow {
   void DaonsTableDblClick();
   void New1Click();
   void Open1Click();
+  // Opens the file named on the command line as File > Open does. A file
+  // that cannot be read shows Open's error box and changes nothing, so the
+  // window stays as its start-up left it.
+  void OpenNamedFile(const QString& path);
   void Save1Click();
   void Saveas1Click();
   void Daons1Click();
@@ -115,6 +119,8 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // File > Open's work once a path is chosen.
+  void OpenConfiguration(const std::string& path);
   // Building the window.
   void createActions();
   void createMenus();

@@ -85,6 +85,13 @@ void TMainForm::connectScene() {
           [this](Qt::MouseButton b, int x, int y) { Guarded([=, this] { FormMouseDown(b, x, y); }); });
   connect(scene_, &SceneWidget::mouseReleased, this,
           [this](Qt::MouseButton b, int x, int y) { Guarded([=, this] { FormMouseUp(b, x, y); }); });
+  // Each wheel notch is one press of the zoom buttons.
+  connect(scene_, &SceneWidget::wheelTurned, this, [this](int notches) {
+    Guarded([=, this] {
+      for (int n = 0; n < notches; ++n) DaoForvardClick();
+      for (int n = 0; n > notches; --n) DaoBackClick();
+    });
+  });
 }
 
 void TMainForm::connectPages() {

@@ -1,6 +1,7 @@
 #include "app/window/scene_widget.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "app/window/scene_canvas.h"
@@ -26,6 +27,16 @@ void SceneWidget::mousePressEvent(QMouseEvent* event) {
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   emit mouseReleased(event->button(), pos.x(), pos.y());
+}
+
+void SceneWidget::wheelEvent(QWheelEvent* event) {
+  // One notch is 120 eighths of a degree.
+  constexpr int Notch = QWheelEvent::DefaultDeltasPerStep;
+  wheelRest_ += event->angleDelta().y();
+  const int notches = wheelRest_ / Notch;
+  wheelRest_ -= notches * Notch;
+  event->accept();
+  if (notches != 0) emit wheelTurned(notches);
 }
 
 }  // namespace kelvora::app

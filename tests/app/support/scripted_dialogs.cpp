@@ -18,17 +18,24 @@ std::optional<T> Next(std::deque<std::optional<T>>& answers) {
 
 }  // namespace
 
+void ScriptedDialogs::WhileOpen() const {
+  if (whileOpen) whileOpen();
+}
+
 std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*) {
+  WhileOpen();
   ++openAsked;
   return Next(openAnswers);
 }
 
 std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*) {
+  WhileOpen();
   ++saveAsked;
   return Next(saveAnswers);
 }
 
 bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {
+  WhileOpen();
   questions << question;
   if (confirmAnswers.empty()) return false;
   const bool answer = confirmAnswers.front();
@@ -36,8 +43,14 @@ bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {
   return answer;
 }
 
-void ScriptedDialogs::Information(QWidget*, const QString& text) { informations << text; }
+void ScriptedDialogs::Information(QWidget*, const QString& text) {
+  WhileOpen();
+  informations << text;
+}
 
-void ScriptedDialogs::Error(QWidget*, const QString& text) { errors << text; }
+void ScriptedDialogs::Error(QWidget*, const QString& text) {
+  WhileOpen();
+  errors << text;
+}
 
 }  // namespace kelvora::testing

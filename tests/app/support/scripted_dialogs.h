@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "app/platform/dialogs.h"
@@ -17,6 +18,9 @@ class ScriptedDialogs : public app::Dialogs {
   std::deque<std::optional<QString>> openAnswers;
   std::deque<std::optional<QString>> saveAnswers;
   std::deque<bool> confirmAnswers;
+  // Runs while a dialog would be open, before it answers: what the desktop
+  // may do to the windows beneath a modal dialog.
+  std::function<void()> whileOpen;
 
   // What was asked and shown.
   int openAsked = 0;
@@ -30,6 +34,9 @@ class ScriptedDialogs : public app::Dialogs {
   bool Confirm(QWidget* parent, const QString& question) override;
   void Information(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
+
+ private:
+  void WhileOpen() const;
 };
 
 }  // namespace kelvora::testing
