@@ -78,10 +78,12 @@ std::vector<std::string> CellsOf(const Line& line, std::size_t expected,
   return cells;
 }
 
-Extended NumberAt(const Line& line, const std::string& field, const std::string& decimal,
-                  const std::string& hex) {
+// Reads one number; `name` ("A1", "x12") is what a note of an edited value
+// calls it.
+Extended NumberAt(const Line& line, const std::string& field, const std::string& name,
+                  const std::string& decimal, const std::string& hex, Notes& notes) {
   try {
-    return ExtendedFromPair(decimal, hex);
+    return NotedNumber(decimal, hex, name, notes);
   } catch (const ConvertError& e) {
     throw DataError(line.number, field, e.what());
   }
@@ -99,7 +101,8 @@ int IntegerAt(const Line& line, const std::string& field, const std::string& tex
 // Reads the two tables line by line; a blank line ends the first.
 class CsvReader {
  public:
-  CsvReader(const std::string& text, Model& m) : lines_(SplitLines(text)), m_(m) {}
+  CsvReader(const std::string& text, Model& m, Notes& notes)
+      : lines_(SplitLines(text)), m_(m), notes_(notes) {}
 
   void Read() {
     ExpectHeader(ParamHeader, "name");
@@ -143,7 +146,7 @@ class CsvReader {
         throw DataError(line.number, cells[0],
                         "given twice (first on line " + std::to_string(it->second) + ")");
       }
-      slot = NumberAt(line, cells[0], cells[1], cells[2]);
+      slot = NumberAt(line, cells[0], cells[0], cells[1], cells[2], notes_);
     }
     std::vector<std::string> names{DtName};
     for (int p = 0; p < ParamCount; ++p) names.push_back(ParamName(p));
@@ -164,7 +167,8 @@ class CsvReader {
         IntegerAt(line, "present", cells[2], 0, MaxPresenceByte));
     for (std::size_t f = 0; f < TaonFields.size(); ++f) {
       (m_.*TaonFields[f].values)[i] =
-          NumberAt(line, TaonFields[f].name, cells[3 + f], cells[3 + TaonFields.size() + f]);
+          NumberAt(line, TaonFields[f].name, TaonFieldName(TaonFields[f], i), cells[3 + f],
+                   cells[3 + TaonFields.size() + f], notes_);
     }
     return i;
   }
@@ -181,6 +185,7 @@ class CsvReader {
 
   std::vector<Line> lines_;
   Model& m_;
+  Notes& notes_;
   std::size_t pos_ = 0;
 };
 
@@ -195,6 +200,13 @@ std::string ConfigToCsv(const Model& m) {
   return out;
 }
 
-void ConfigFromCsv(const std::string& text, Model& m) { CsvReader(text, m).Read(); }
+void ConfigFromCsv(const std::string& text, Model& m, Notes& notes) {
+  CsvReader(text, m, notes).Read();
+}
+
+void ConfigFromCsv(const std::string& text, Model& m) {
+  Notes unused;
+  ConfigFromCsv(text, m, unused);
+}
 
 }  // namespace kelvora::cli

@@ -22,10 +22,16 @@ constexpr char NumberFormats[] =
     "Every number N is written twice: 'value', the shortest decimal that reads back\n"
     "to the same 80-bit value (nan, -nan, inf, -inf for the others), and 'hex', its\n"
     "ten bytes as 20 hexadecimal digits, sign and exponent first (1 is\n"
-    "3FFF8000000000000000). On import the hex is what counts, so NaN payloads and\n"
-    "any other bit pattern come back exactly; a value given beside it must agree.\n"
-    "To change a number, edit the value and empty its hex (in JSON a bare number\n"
-    "will do). Groups must match the taon numbers (1-50, 51-80, 81-100).\n";
+    "3FFF8000000000000000; a 0x prefix is optional). On import the hex is kept, so\n"
+    "NaN payloads and any other bit pattern come back exactly, while the value\n"
+    "beside it still names it as a double-precision tool writes it back: read as a\n"
+    "double it equals the hex value rounded to a double (either zero for either\n"
+    "zero, the largest double or Infinity beyond the doubles, any NaN for a NaN),\n"
+    "or it shows the same 15 significant digits. Any other value was edited and\n"
+    "replaces the stored one, with a note on standard error such as\n"
+    "'A1: 0.5 replaces the stored 1'. A value alone (an empty hex, or in JSON a\n"
+    "bare number) is taken as it is. Groups must match the taon numbers (1-50,\n"
+    "51-80, 81-100).\n";
 
 constexpr std::array<CommandHelp, 6> Commands{{
     {"run",

@@ -115,9 +115,9 @@ std::vector<BadCase> Cases() {
        "line " + l27 + ", field 'x': 'abc' is not a valid floating point value"},
       {"CsvBadHex", "csv", SetCell(CsvTaonLine(5), 14, "ZZ"),
        "line " + l27 + ", field 'w': 'ZZ' is not 20 hexadecimal digits"},
-      {"CsvStaleHex", "csv", SetCell(CsvTaonLine(5), 4, "0.5"),
-       "line " + l27 + ", field 'y': '0.5' does not match its hex 00000000000000000000 "
-                       "(empty the hex to use the decimal)"},
+      // A spreadsheet turns a hex of zeros into the number 0.
+      {"CsvHexReadAsNumber", "csv", SetCell(CsvTaonLine(5), 10, "0"),
+       "line " + l27 + ", field 'y': '0' is not 20 hexadecimal digits"},
       {"CsvNoValue", "csv",
        [](const std::string& t) { return SetCell(2, 2, "")(SetCell(2, 1, "")(t)); },
        "line 2, field 'dt': no value"},
@@ -154,9 +154,8 @@ std::vector<BadCase> Cases() {
        "line " + j28 + ", field 'group': given twice"},
       {"JsonUnknownParameter", "json", Replace(21, "\"G3\"", "\"E3\""),
        "line 21, field 'parameters.E3': not a parameter A1 .. G3"},
-      {"JsonStaleHex", "json", Replace(2, "0.001", "0.5"),
-       "line 2, field 'dt': '0.5' does not match its hex 3FF583126E978D4FDF3B "
-       "(empty the hex to use the decimal)"},
+      {"JsonEditedValueNoNumber", "json", Replace(2, "0.001", "\"0.00l\""),
+       "line 2, field 'dt': '0.00l' is not a valid floating point value"},
       {"JsonBadHex", "json", Replace(2, "3FF583126E978D4FDF3B", "0x3FF5"),
        "line 2, field 'dt': '0x3FF5' is not 20 hexadecimal digits"},
   };

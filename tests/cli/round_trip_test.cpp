@@ -1,6 +1,7 @@
 // kvl -> CSV/JSON -> kvl through the built program, for ordinary values and
 // for every kind of bit pattern a record can hold.
 
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -100,13 +101,15 @@ TEST_F(CliTest, ExportMayOverwriteAndImportMayReplaceItsSource) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"a.csv", "a.kvl"}));
 }
 
-// Hand-written numbers: a decimal alone, or a decimal that agrees with its
-// hex though written differently, is read; a stale hex is refused.
+// Hand-written numbers: a decimal alone, or a decimal that names its hex
+// though written differently, is read; malformed numbers are refused.
 struct PairCase {
   const char* decimal;
   const char* hex;
   const char* expectedHex;  // nullptr: refused
 };
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.decimal << " / " << c.hex; }
 
 class NumberPair : public ::testing::TestWithParam<PairCase> {};
 
@@ -124,14 +127,94 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PairCase{"1", "", "3FFF8000000000000000"},
                       PairCase{"1.000", "3fff8000000000000000", "3FFF8000000000000000"},
                       PairCase{"", "3FFF8000000000000000", "3FFF8000000000000000"},
+                      PairCase{"1", "0x3FFF8000000000000000", "3FFF8000000000000000"},
+                      PairCase{"", "0X3fff8000000000000000", "3FFF8000000000000000"},
                       PairCase{"-0", "", "80000000000000000000"},
                       PairCase{"-inf", "", "FFFF8000000000000000"},
+                      PairCase{"-Infinity", "", "FFFF8000000000000000"},
                       PairCase{"nan", "7FFFC000000000012345", "7FFFC000000000012345"},
-                      PairCase{"2", "3FFF8000000000000000", nullptr},
-                      PairCase{"nan", "3FFF8000000000000000", nullptr},
+                      PairCase{"NaN", "7FFFC000000000012345", "7FFFC000000000012345"},
                       PairCase{"1", "3FFF80000000000000", nullptr},
+                      PairCase{"1", "0x3FFF80000000000000", nullptr},
+                      PairCase{"1", "0x0x3FFF80000000000000", nullptr},
                       PairCase{"1", "3FFF80000000000000G0", nullptr},
-                      PairCase{"", "", nullptr}, PairCase{"1,5", "", nullptr}));
+                      PairCase{"2x", "3FFF8000000000000000", nullptr},
+                      PairCase{"+-2", "3FFF8000000000000000", nullptr},
+                      PairCase{"", "", nullptr}, PairCase{"1,5", "", nullptr}),
+    [](const auto& p) { return "Case" + std::to_string(p.index); });
+
+// A stored value and the decimal some tool handed back beside its hex:
+// whether the hex still stands, or the decimal replaces it.
+struct RewriteCase {
+  const char* name;
+  Extended stored;
+  std::string decimal;
+  bool hexStands;
+};
+
+// What a double-precision tool prints for `v`: the shortest decimal of the
+// nearest double, as jq and Python do.
+std::string AsDoubleTool(Extended v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
+  return std::string(buf, r.ptr);
+}
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
+class DecimalRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(DecimalRewrite, KeepsTheHexOnlyWhileTheDecimalStillNamesIt) {
+  const RewriteCase& c = GetParam();
+  const PairReading reading = ReadNumberPair(c.decimal, "0x" + ExtendedToHex(c.stored));
+  if (c.hexStands) {
+    EXPECT_EQ(ExtendedToHex(reading.value), ExtendedToHex(c.stored));
+    EXPECT_FALSE(reading.replaced.has_value());
+    EXPECT_EQ(ReplacementNote("x1", reading), std::nullopt);
+  } else {
+    EXPECT_EQ(ExtendedToHex(reading.value), ExtendedToHex(ExtendedFromDecimal(c.decimal)));
+    ASSERT_TRUE(reading.replaced.has_value());
+    EXPECT_EQ(ExtendedToHex(*reading.replaced), ExtendedToHex(c.stored));
+  }
+}
+
+const Extended Third = 1.0L / 3;
+const Extended PastDoubles = 1e400L;
+using ExtLimits = std::numeric_limits<Extended>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalRewrite,
+    ::testing::Values(
+        RewriteCase{"ExactDecimal", Third, ExtendedToDecimal(Third), true},
+        RewriteCase{"DoubleOfAThird", Third, AsDoubleTool(Third), true},
+        RewriteCase{"DoubleOfANegative", -0.7482613019860256123L,
+                    AsDoubleTool(-0.7482613019860256123L), true},
+        RewriteCase{"FifteenDigitsOfAThird", Third, "0.333333333333333", true},
+        RewriteCase{"FifteenDigitsRoundedUp", 2 * Third, "0.666666666666667", true},
+        RewriteCase{"ThirteenDigitsIsAnEdit", Third, "0.3333333333333", false},
+        RewriteCase{"NeighbourDoubleShowsTheSameDigits", Third, "0.33333333333333337", true},
+        RewriteCase{"FifteenthDigitChangedIsAnEdit", Third, "0.333333333333334", false},
+        RewriteCase{"NegativeZeroAsZero", -0.0L, "0", true},
+        RewriteCase{"ZeroAsNegativeZero", 0.0L, "-0.0", true},
+        RewriteCase{"TinyAsZero", 1e-4000L, "0", true},
+        RewriteCase{"HugeAsLargestDouble", PastDoubles, "1.7976931348623157e+308", true},
+        RewriteCase{"HugeAsInfinity", PastDoubles, "Infinity", true},
+        RewriteCase{"HugeWrittenPastDoubles", PastDoubles, "1e400", true},
+        RewriteCase{"HugeAsOppositeInfinity", PastDoubles, "-Infinity", false},
+        RewriteCase{"NegativeHugeAsLargest", -PastDoubles, "-1.7976931348623157e308", true},
+        RewriteCase{"LargestDoubleIsAnEditOfAFiniteValue", 1.0L, "1.7976931348623157e+308", false},
+        RewriteCase{"InfinityAsInfinity", ExtLimits::infinity(), "Infinity", true},
+        RewriteCase{"NanAsAnyNan", ExtLimits::quiet_NaN(), "NaN", true},
+        RewriteCase{"NumberForNanIsAnEdit", ExtLimits::quiet_NaN(), "1", false},
+        RewriteCase{"NanForNumberIsAnEdit", 1.0L, "nan", false},
+        RewriteCase{"PlusSignedDecimal", 1.0L, "+1", true},
+        RewriteCase{"HalfForOne", 1.0L, "0.5", false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DecimalRewrite, NoteNamesTheFieldAndBothValues) {
+  const PairReading reading = ReadNumberPair("0.5", "3FFF8000000000000000");
+  EXPECT_EQ(ReplacementNote("A1", reading), "A1: 0.5 replaces the stored 1");
+}
 
 TEST(ConfigText, CsvAndJsonOfTheSameModelReadBackAlike) {
   Model m = RandomCloud(9, 30);
