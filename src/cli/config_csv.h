@@ -1,9 +1,14 @@
 #pragma once
-// A configuration as CSV text: a table of dt and the eighteen parameters,
-// a blank line, then a table of all 100 taon slots. Every number is written
-// twice, as the shortest exact decimal and as its 20 hexadecimal digits, so
-// that it comes back bit for bit whatever it holds, and a decimal edited by
-// hand replaces its hex (ReadNumberPair).
+// A configuration as CSV text that pandas and spreadsheets read as one
+// table: the comment lines "# dt,<value>,0x<hex>" and "# A1,.." .. "# G3,..",
+// then the header "slot,present,group,x,y,z,vx,vy,vz,x_hex,..,vz_hex" and
+// all 100 slots. Every number is written twice, as the shortest exact
+// decimal and as 0x and its 20 hexadecimal digits, so that it comes back bit
+// for bit whatever it holds, and a decimal edited by hand replaces its hex
+// (ReadNumberPair). The reader also takes what a spreadsheet hands back
+// (quoted cells, comment rows padded with empty cells, hex without 0x) and
+// the earlier two-table layout: "name,value,hex" rows, a blank line, then
+// "taon,group,present,x,y,z,u,v,w,x_hex,..,w_hex".
 
 #include <string>
 

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EditCase{"JsonDt", "json", "\"dt\": {\"value\": 0.001,",
                                "\"dt\": {\"value\": 0.002,", "dt: 0.002 replaces the stored 0.001\n",
                                &Model::Dt, 0.002L},
-                      EditCase{"CsvDt", "csv", "dt,0.001,", "dt,0.0025,",
+                      EditCase{"CsvDt", "csv", "# dt,0.001,", "# dt,0.0025,",
                                "dt: 0.0025 replaces the stored 0.001\n", &Model::Dt, 0.0025L}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -165,13 +165,13 @@ TEST_F(CliTest, DamagedHexIsRefusedNamingItsCell) {
   ASSERT_EQ(Cli({"export", "in.kvl", "in.csv"}).status, 0);
   std::string csv = Slurp(PathOf("in.csv"));
   // A spreadsheet reads a hex of digits only as a number.
-  const std::string dt = "dt,0.001,3FF583126E978D4FDF3B";
+  const std::string dt = "# dt,0.001,0x3FF583126E978D4FDF3B";
   ASSERT_NE(csv.find(dt), std::string::npos);
-  csv.replace(csv.find(dt), dt.size(), "dt,0.001,4001");
+  csv.replace(csv.find(dt), dt.size(), "\"# dt\",0.001,4001");
   Put(PathOf("in.csv"), csv);
   const CliResult imported = Cli({"import", "in.csv", "back.kvl"});
   EXPECT_NE(imported.status, 0);
-  EXPECT_NE(imported.err.find("line 2"), std::string::npos) << imported.err;
+  EXPECT_NE(imported.err.find("line 1, field 'dt'"), std::string::npos) << imported.err;
   EXPECT_NE(imported.err.find("'4001' is not 20 hexadecimal digits"), std::string::npos)
       << imported.err;
   EXPECT_FALSE(Exists("back.kvl"));
