@@ -8,6 +8,8 @@
 #include "cli/config_csv.h"
 #include "cli/config_json.h"
 #include "cli/extended_text.h"
+#include "cli/cli_errors.h"
+#include "cli/json_reader.h"
 #include "cli_harness.h"
 #include "kelvora/errors.h"
 
@@ -237,6 +239,59 @@ TEST(ConfigText, JsonTakesBareNumbersAndWords) {
   ConfigFromJson(json, read);
   EXPECT_EQ(read.Dt, 0.0025L);
   EXPECT_EQ(read.GroupParams[A1], -std::numeric_limits<Extended>::infinity());
+}
+
+// Python's json module writes the non-finite numbers bare; no other word is
+// a number.
+struct BareWordCase {
+  const char* json;
+  const char* number;  // nullptr: refused
+};
+
+void PrintTo(const BareWordCase& c, std::ostream* os) { *os << c.json; }
+
+class JsonBareWord : public ::testing::TestWithParam<BareWordCase> {};
+
+TEST_P(JsonBareWord, IsANumberOrRefused) {
+  const BareWordCase& c = GetParam();
+  if (c.number == nullptr) {
+    EXPECT_THROW(ParseJson(c.json), DataError);
+    return;
+  }
+  const JsonValue v = ParseJson(c.json);
+  ASSERT_EQ(v.kind, JsonValue::Kind::Array);
+  ASSERT_EQ(v.items.size(), 1u);
+  EXPECT_EQ(v.items[0].kind, JsonValue::Kind::Number);
+  EXPECT_EQ(v.items[0].text, c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonBareWord,
+                         ::testing::Values(BareWordCase{"[Infinity]", "Infinity"},
+                                           BareWordCase{"[-Infinity]", "-Infinity"},
+                                           BareWordCase{"[NaN]", "NaN"},
+                                           BareWordCase{"[-NaN]", nullptr},
+                                           BareWordCase{"[Inf]", nullptr},
+                                           BareWordCase{"[nan]", nullptr},
+                                           BareWordCase{"[Infinityx]", nullptr},
+                                           BareWordCase{"[N]", nullptr}),
+                         [](const auto& p) { return "Case" + std::to_string(p.index); });
+
+TEST(ConfigText, JsonTakesThePythonWordsBesideAHex) {
+  Model m = EasySquare();
+  m.GroupParams[A1] = std::numeric_limits<Extended>::infinity();
+  m.GroupParams[B1] = 1e400L;
+  std::string json = ConfigToJson(m);
+  const std::string a1 = "\"A1\": {\"value\": \"inf\"";
+  const std::string b1 = "\"B1\": {\"value\": 1e+400";
+  ASSERT_NE(json.find(a1), std::string::npos);
+  ASSERT_NE(json.find(b1), std::string::npos);
+  json.replace(json.find(a1), a1.size(), "\"A1\": {\"value\": Infinity");
+  json.replace(json.find(b1), b1.size(), "\"B1\": {\"value\": Infinity");
+  Model read = StartupModel();
+  Notes notes;
+  ConfigFromJson(json, read, notes);
+  EXPECT_EQ(RecordBytes(read), RecordBytes(m));
+  EXPECT_EQ(notes, Notes{});
 }
 
 }  // namespace
