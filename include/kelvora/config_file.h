@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kelvora/input_file.h"
 #include "kelvora/model.h"
 
 namespace kelvora {
@@ -17,13 +18,15 @@ struct ConfigReadResult {
 };
 
 // Reads the first ConfigRecordSize bytes of `path` into m.ConfigRecord; the
-// caller unpacks them. The file is opened for reading and writing, so a file
-// that may not be written is NotOpened, and so is anything but a regular
-// file (a directory, a named pipe, a device), without waiting on it. A file shorter than
+// caller unpacks them. The window's Open asks for reading and writing, so a
+// file that may not be written is NotOpened there; a tool that only reads
+// the file asks for ReadOnly. Anything but a regular file (a directory, a
+// named pipe, a device) is NotOpened, without waiting on it. A file shorter than
 // one record throws IoError(100) with the bytes it did have at the start of
 // m.ConfigRecord and the rest of the buffer as it was; the model itself is
 // untouched by any failure. Read and close errors throw IoError.
-ConfigReadResult ReadConfigRecord(Model& m, const std::string& path);
+ConfigReadResult ReadConfigRecord(Model& m, const std::string& path,
+                                  InputFile::Access access = InputFile::Access::ReadWrite);
 
 // Packs the model into m.ConfigRecord and replaces the file at `path` with
 // it. Throws IoError; a failed write leaves the earlier file as it was.

@@ -1,6 +1,7 @@
 #include "cli/config_checks.h"
 
 #include "cli/cli_errors.h"
+#include "cli/extended_text.h"
 #include "kelvora/number_text.h"
 #include "kelvora/quoted_value.h"
 
@@ -13,6 +14,13 @@ int IntegerInRange(const std::string& text, int low, int high) {
                        std::to_string(high) + ")");
   }
   return value;
+}
+
+Extended NotedNumber(const std::string& decimal, const std::string& hex, const std::string& name,
+                     Notes& notes) {
+  const PairReading reading = ReadNumberPair(decimal, hex);
+  if (auto note = ReplacementNote(name, reading)) notes.push_back(std::move(*note));
+  return reading.value;
 }
 
 void TaonLines::Note(int i, int line, const std::string& field) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/config_fields.h"
 #include "kelvora/extended.h"
 
 namespace kelvora::cli {
@@ -12,6 +13,12 @@ namespace kelvora::cli {
 // is not a valid integer value" or "'<text>' is out of range (<low> to
 // <high>)".
 int IntegerInRange(const std::string& text, int low, int high);
+
+// The number given by `decimal` and `hex` (ReadNumberPair), adding a note
+// naming it `name` ("A1", "x12") when an edited decimal replaced its hex.
+// Throws ConvertError with the reason.
+Extended NotedNumber(const std::string& decimal, const std::string& hex, const std::string& name,
+                     Notes& notes);
 
 // The line on which each taon slot was given, so that a slot given twice or
 // left out is reported.

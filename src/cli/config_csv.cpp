@@ -1,5 +1,6 @@
 #include "cli/config_csv.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/cli_errors.h"
 #include "cli/config_checks.h"
 #include "cli/config_fields.h"
+#include "cli/csv_cells.h"
 #include "cli/extended_text.h"
 #include "kelvora/quoted_value.h"
 
@@ -14,62 +16,62 @@ namespace kelvora::cli {
 
 namespace {
 
+// The layout written before the one-table layout, still read: a table of
+// dt and the parameters, a blank line, then the taon table.
 constexpr char ParamHeader[] = "name,value,hex";
 constexpr char DtName[] = "dt";
+constexpr char HexPrefix[] = "0x";
+// The comment lines of the one-table layout start with this.
+constexpr char CommentMark = '#';
 
-std::string TaonHeader() {
-  std::string header = "taon,group,present";
-  for (const TaonField& f : TaonFields) header += std::string(",") + f.name;
-  for (const TaonField& f : TaonFields) header += std::string(",") + f.name + "_hex";
-  return header;
+// Where a layout keeps the cells of a taon row and what it calls them.
+// Both keep the six decimals from cell 3 and their hex cells after them.
+struct TaonLayout {
+  const char* slotName;
+  std::size_t groupCell;
+  std::size_t presentCell;
+  std::array<const char*, TaonFields.size()> fieldNames;
+};
+
+constexpr TaonLayout TwoTableLayout{"taon", 1, 2, {"x", "y", "z", "u", "v", "w"}};
+constexpr TaonLayout OneTableLayout{"slot", 2, 1, {"x", "y", "z", "vx", "vy", "vz"}};
+constexpr std::size_t FirstValueCell = 3;
+constexpr std::size_t TaonCells = FirstValueCell + 2 * TaonFields.size();
+
+std::vector<std::string> TaonHeaderCells(const TaonLayout& layout) {
+  std::vector<std::string> cells(3);
+  cells[0] = layout.slotName;
+  cells[layout.groupCell] = "group";
+  cells[layout.presentCell] = "present";
+  for (const char* name : layout.fieldNames) cells.push_back(name);
+  for (const char* name : layout.fieldNames) cells.push_back(std::string(name) + "_hex");
+  return cells;
 }
 
-void AppendNumberRow(std::string& out, const std::string& name, const Extended& v) {
-  out += name + "," + ExtendedToDecimal(v) + "," + ExtendedToHex(v) + "\n";
+std::string JoinedCells(const std::vector<std::string>& cells) {
+  std::string line;
+  for (const std::string& c : cells) line += (line.empty() ? "" : ",") + c;
+  return line;
+}
+
+void AppendParameterLine(std::string& out, const std::string& name, const Extended& v) {
+  out += std::string(1, CommentMark) + " " + name + "," + ExtendedToDecimal(v) + "," + HexPrefix +
+         ExtendedToHex(v) + "\n";
 }
 
 void AppendTaonRow(std::string& out, const Model& m, int i) {
-  out += std::to_string(i) + "," + std::to_string(GroupOf(m, i)) + "," +
-         std::to_string(m.TaonPresent[i]);
+  out += std::to_string(i) + "," + std::to_string(m.TaonPresent[i]) + "," +
+         std::to_string(GroupOf(m, i));
   for (const TaonField& f : TaonFields) out += "," + ExtendedToDecimal((m.*f.values)[i]);
-  for (const TaonField& f : TaonFields) out += "," + ExtendedToHex((m.*f.values)[i]);
+  for (const TaonField& f : TaonFields) {
+    out += std::string(",") + HexPrefix + ExtendedToHex((m.*f.values)[i]);
+  }
   out += "\n";
 }
 
-struct Line {
-  int number;
-  std::string text;
-};
-
-std::vector<Line> SplitLines(const std::string& text) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  int number = 1;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back({number++, std::move(line)});
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string> SplitCells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    cells.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) return cells;
-    start = comma + 1;
-  }
-}
-
-std::vector<std::string> CellsOf(const Line& line, std::size_t expected,
+std::vector<std::string> CellsOf(const CsvLine& line, std::size_t expected,
                                  const std::string& field) {
-  std::vector<std::string> cells = SplitCells(line.text);
+  std::vector<std::string> cells = SplitCsvCells(line.text);
   if (cells.size() != expected) {
     throw DataError(line.number, field,
                     "expected " + std::to_string(expected) + " fields, found " +
@@ -78,16 +80,18 @@ std::vector<std::string> CellsOf(const Line& line, std::size_t expected,
   return cells;
 }
 
-Extended NumberAt(const Line& line, const std::string& field, const std::string& decimal,
-                  const std::string& hex) {
+// Reads one number; `name` ("A1", "x12") is what a note of an edited value
+// calls it.
+Extended NumberAt(const CsvLine& line, const std::string& field, const std::string& name,
+                  const std::string& decimal, const std::string& hex, Notes& notes) {
   try {
-    return ExtendedFromPair(decimal, hex);
+    return NotedNumber(decimal, hex, name, notes);
   } catch (const ConvertError& e) {
     throw DataError(line.number, field, e.what());
   }
 }
 
-int IntegerAt(const Line& line, const std::string& field, const std::string& text, int low,
+int IntegerAt(const CsvLine& line, const std::string& field, const std::string& text, int low,
               int high) {
   try {
     return IntegerInRange(text, low, high);
@@ -96,27 +100,69 @@ int IntegerAt(const Line& line, const std::string& field, const std::string& tex
   }
 }
 
-// Reads the two tables line by line; a blank line ends the first.
+// Reads either layout line by line.
 class CsvReader {
  public:
-  CsvReader(const std::string& text, Model& m) : lines_(SplitLines(text)), m_(m) {}
+  CsvReader(const std::string& text, Model& m, Notes& notes)
+      : lines_(SplitCsvLines(text)), m_(m), notes_(notes) {}
 
   void Read() {
-    ExpectHeader(ParamHeader, "name");
-    ReadParameterTable();
-    SkipBlankLines();
-    ExpectHeader(TaonHeader(), "taon");
-    ReadTaonTable();
+    if (!AtEnd() && lines_[pos_].text == ParamHeader) {
+      ReadTwoTables();
+    } else {
+      ReadOneTable();
+    }
   }
 
  private:
+  void ReadTwoTables() {
+    ++pos_;
+    for (; !AtEnd() && !lines_[pos_].text.empty(); ++pos_) {
+      const CsvLine& line = lines_[pos_];
+      const std::vector<std::string> cells = CellsOf(line, 3, "name");
+      ReadParameter(line, cells[0], cells[1], cells[2]);
+    }
+    RequireAllParameters();
+    SkipBlankLines();
+    ExpectHeader(TwoTableLayout);
+    ReadTaonTable(TwoTableLayout);
+  }
+
+  // Comment lines "# NAME,value,hex", as a spreadsheet may hand them back:
+  // the first cell quoted and the row padded with empty cells.
+  void ReadOneTable() {
+    for (; !AtEnd() && IsComment(lines_[pos_]); ++pos_) {
+      const CsvLine& line = lines_[pos_];
+      std::vector<std::string> cells = SplitCsvCells(line.text);
+      if (cells.size() < 3 || !EmptyFrom(cells, 3)) {
+        throw DataError(line.number, "name", "expected '# NAME,value,hex'");
+      }
+      ReadParameter(line, CommentName(cells[0]), cells[1], cells[2]);
+    }
+    RequireAllParameters();
+    ExpectHeader(OneTableLayout);
+    ReadTaonTable(OneTableLayout);
+  }
+
+  static bool IsComment(const CsvLine& line) {
+    const std::vector<std::string> cells = SplitCsvCells(line.text);
+    return !cells[0].empty() && cells[0][0] == CommentMark;
+  }
+
+  static std::string CommentName(const std::string& cell) {
+    const std::size_t start = cell.find_first_not_of(' ', 1);
+    return start == std::string::npos ? std::string() : cell.substr(start);
+  }
+
   bool AtEnd() const { return pos_ >= lines_.size(); }
   int EndLine() const { return lines_.empty() ? 1 : lines_.back().number + 1; }
   int CurrentLine() const { return AtEnd() ? EndLine() : lines_[pos_].number; }
 
-  void ExpectHeader(const std::string& header, const std::string& field) {
-    if (AtEnd() || lines_[pos_].text != header) {
-      throw DataError(CurrentLine(), field, "expected the header '" + header + "'");
+  void ExpectHeader(const TaonLayout& layout) {
+    const std::vector<std::string> header = TaonHeaderCells(layout);
+    if (AtEnd() || SplitCsvCells(lines_[pos_].text) != header) {
+      throw DataError(CurrentLine(), layout.slotName,
+                      "expected the header '" + JoinedCells(header) + "'");
     }
     ++pos_;
   }
@@ -125,7 +171,7 @@ class CsvReader {
     while (!AtEnd() && lines_[pos_].text.empty()) ++pos_;
   }
 
-  Extended& ParamSlot(const Line& line, const std::string& name) {
+  Extended& ParamSlot(const CsvLine& line, const std::string& name) {
     if (name == DtName) return m_.Dt;
     for (int p = 0; p < ParamCount; ++p) {
       if (ParamName(p) == name) return m_.GroupParams[p];
@@ -133,68 +179,79 @@ class CsvReader {
     throw DataError(line.number, "name", QuotedValue(name) + " is not dt or a parameter A1 .. G3");
   }
 
-  void ReadParameterTable() {
-    std::map<std::string, int> seen;
-    for (; !AtEnd() && !lines_[pos_].text.empty(); ++pos_) {
-      const Line& line = lines_[pos_];
-      const std::vector<std::string> cells = CellsOf(line, 3, "name");
-      Extended& slot = ParamSlot(line, cells[0]);
-      if (const auto [it, fresh] = seen.emplace(cells[0], line.number); !fresh) {
-        throw DataError(line.number, cells[0],
-                        "given twice (first on line " + std::to_string(it->second) + ")");
-      }
-      slot = NumberAt(line, cells[0], cells[1], cells[2]);
+  void ReadParameter(const CsvLine& line, const std::string& name, const std::string& decimal,
+                     const std::string& hex) {
+    Extended& slot = ParamSlot(line, name);
+    if (const auto [it, fresh] = seen_.emplace(name, line.number); !fresh) {
+      throw DataError(line.number, name,
+                      "given twice (first on line " + std::to_string(it->second) + ")");
     }
+    slot = NumberAt(line, name, name, decimal, hex, notes_);
+  }
+
+  void RequireAllParameters() const {
     std::vector<std::string> names{DtName};
     for (int p = 0; p < ParamCount; ++p) names.push_back(ParamName(p));
     for (const std::string& name : names) {
-      if (!seen.contains(name)) throw DataError(CurrentLine(), name, "missing");
+      if (!seen_.contains(name)) throw DataError(CurrentLine(), name, "missing");
     }
   }
 
-  int ReadTaonRow(const Line& line) {
-    const std::vector<std::string> cells = CellsOf(line, 3 + 2 * TaonFields.size(), "taon");
-    const int i = IntegerAt(line, "taon", cells[0], 1, MaxTaons);
-    const int group = IntegerAt(line, "group", cells[1], 1, 3);
+  int ReadTaonRow(const CsvLine& line, const TaonLayout& layout) {
+    const std::vector<std::string> cells = CellsOf(line, TaonCells, layout.slotName);
+    const int i = IntegerAt(line, layout.slotName, cells[0], 1, MaxTaons);
+    const int group = IntegerAt(line, "group", cells[layout.groupCell], 1, 3);
     if (group != GroupOf(m_, i)) {
       throw DataError(line.number, "group",
                       "taon " + cells[0] + " is in group " + std::to_string(GroupOf(m_, i)));
     }
     m_.TaonPresent[i] = static_cast<std::uint8_t>(
-        IntegerAt(line, "present", cells[2], 0, MaxPresenceByte));
+        IntegerAt(line, "present", cells[layout.presentCell], 0, MaxPresenceByte));
     for (std::size_t f = 0; f < TaonFields.size(); ++f) {
       (m_.*TaonFields[f].values)[i] =
-          NumberAt(line, TaonFields[f].name, cells[3 + f], cells[3 + TaonFields.size() + f]);
+          NumberAt(line, layout.fieldNames[f], layout.fieldNames[f] + std::to_string(i),
+                   cells[FirstValueCell + f], cells[FirstValueCell + TaonFields.size() + f],
+                   notes_);
     }
     return i;
   }
 
-  void ReadTaonTable() {
+  // Blank rows, also a spreadsheet's rows of empty cells, are skipped.
+  void ReadTaonTable(const TaonLayout& layout) {
     TaonLines given;
     for (; !AtEnd(); ++pos_) {
-      const Line& line = lines_[pos_];
-      if (line.text.empty()) continue;
-      given.Note(ReadTaonRow(line), line.number, "taon");
+      const CsvLine& line = lines_[pos_];
+      if (EmptyFrom(SplitCsvCells(line.text), 0)) continue;
+      given.Note(ReadTaonRow(line, layout), line.number, layout.slotName);
     }
-    given.RequireAll(EndLine(), "taon");
+    given.RequireAll(EndLine(), layout.slotName);
   }
 
-  std::vector<Line> lines_;
+  std::vector<CsvLine> lines_;
   Model& m_;
+  Notes& notes_;
   std::size_t pos_ = 0;
+  std::map<std::string, int> seen_;
 };
 
 }  // namespace
 
 std::string ConfigToCsv(const Model& m) {
-  std::string out = std::string(ParamHeader) + "\n";
-  AppendNumberRow(out, DtName, m.Dt);
-  for (int p = 0; p < ParamCount; ++p) AppendNumberRow(out, ParamName(p), m.GroupParams[p]);
-  out += "\n" + TaonHeader() + "\n";
+  std::string out;
+  AppendParameterLine(out, DtName, m.Dt);
+  for (int p = 0; p < ParamCount; ++p) AppendParameterLine(out, ParamName(p), m.GroupParams[p]);
+  out += JoinedCells(TaonHeaderCells(OneTableLayout)) + "\n";
   for (int i = 1; i <= MaxTaons; ++i) AppendTaonRow(out, m, i);
   return out;
 }
 
-void ConfigFromCsv(const std::string& text, Model& m) { CsvReader(text, m).Read(); }
+void ConfigFromCsv(const std::string& text, Model& m, Notes& notes) {
+  CsvReader(text, m, notes).Read();
+}
+
+void ConfigFromCsv(const std::string& text, Model& m) {
+  Notes unused;
+  ConfigFromCsv(text, m, unused);
+}
 
 }  // namespace kelvora::cli

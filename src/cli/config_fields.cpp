@@ -7,4 +7,6 @@ std::string ParamName(int index) {
          std::to_string(index / ParamsPerGroup + 1);
 }
 
+std::string TaonFieldName(const TaonField& f, int i) { return f.name + std::to_string(i); }
+
 }  // namespace kelvora::cli

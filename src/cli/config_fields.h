@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "kelvora/model.h"
 
@@ -32,5 +33,11 @@ constexpr std::array<TaonField, 6> TaonFields{{
     {"w", &Model::VelZ},
 }};
 
+// The name a message gives taon i's field f: "x12", "w3".
+std::string TaonFieldName(const TaonField& f, int i);
+
+// Messages for the user a reader collects on the way: values it took from
+// an edited decimal.
+using Notes = std::vector<std::string>;
 
 }  // namespace kelvora::cli

@@ -17,7 +17,8 @@ namespace kelvora::cli {
 Model LoadConfiguration(const std::string& path) {
   Model m = StartupModel();
   NamingPath(path, [&] {
-    const ConfigReadResult read = ReadConfigRecord(m, path);
+    // The tool only reads IN, so a read-only file is fine.
+    const ConfigReadResult read = ReadConfigRecord(m, path, InputFile::Access::ReadOnly);
     if (read.outcome == ReadOutcome::NotOpened) throw IoError(read.openErrorCode);
   });
   UnpackConfigRecord(m);

@@ -14,7 +14,8 @@ namespace kelvora::cli {
 inline constexpr std::size_t MaxTextFileBytes = std::size_t{4} << 20;
 
 // Loads `path` as the program's Open does: the record read into a fresh
-// model's buffer (which keeps the file's unused bytes) and copied in.
+// model's buffer (which keeps the file's unused bytes) and copied in; but
+// the file is opened for reading only.
 Model LoadConfiguration(const std::string& path);
 
 // Packs `m` and replaces `path` with the record, atomically.

@@ -72,7 +72,10 @@ std::string DecimalText(const JsonValue& v, const std::string& field) {
   return v.text;
 }
 
-Extended ReadNumber(const JsonValue& v, const std::string& field) {
+// Reads one number; `name` ("A1", "x12") is what a note of an edited value
+// calls it.
+Extended ReadNumber(const JsonValue& v, const std::string& field, const std::string& name,
+                    Notes& notes) {
   std::string decimal, hex;
   if (v.kind == Kind::Object) {
     RequireOnly(v, {"value", "hex"}, field);
@@ -83,7 +86,7 @@ Extended ReadNumber(const JsonValue& v, const std::string& field) {
     decimal = DecimalText(v, field);
   }
   try {
-    return ExtendedFromPair(decimal, hex);
+    return NotedNumber(decimal, hex, name, notes);
   } catch (const ConvertError& e) {
     throw DataError(v.line, field, e.what());
   }
@@ -98,7 +101,7 @@ int ReadInteger(const JsonValue& v, const std::string& field, int low, int high)
   }
 }
 
-void ReadParameters(const JsonValue& params, Model& m) {
+void ReadParameters(const JsonValue& params, Model& m, Notes& notes) {
   Require(params, Kind::Object, "parameters");
   for (const auto& [name, value] : params.members) {
     bool known = false;
@@ -107,11 +110,11 @@ void ReadParameters(const JsonValue& params, Model& m) {
   }
   for (int p = 0; p < ParamCount; ++p) {
     const std::string field = "parameters." + ParamName(p);
-    m.GroupParams[p] = ReadNumber(Member(params, ParamName(p), field), field);
+    m.GroupParams[p] = ReadNumber(Member(params, ParamName(p), field), field, ParamName(p), notes);
   }
 }
 
-int ReadTaon(const JsonValue& taon, const std::string& where, Model& m) {
+int ReadTaon(const JsonValue& taon, const std::string& where, Model& m, Notes& notes) {
   Require(taon, Kind::Object, where);
   RequireOnly(taon, {"taon", "group", "present", "x", "y", "z", "u", "v", "w"}, where);
   const int i = ReadInteger(Member(taon, "taon", where + ".taon"), where + ".taon", 1, MaxTaons);
@@ -124,18 +127,18 @@ int ReadTaon(const JsonValue& taon, const std::string& where, Model& m) {
       Member(taon, "present", where + ".present"), where + ".present", 0, MaxPresenceByte));
   for (const TaonField& f : TaonFields) {
     const std::string field = where + "." + f.name;
-    (m.*f.values)[i] = ReadNumber(Member(taon, f.name, field), field);
+    (m.*f.values)[i] = ReadNumber(Member(taon, f.name, field), field, TaonFieldName(f, i), notes);
   }
   return i;
 }
 
-void ReadTaons(const JsonValue& taons, Model& m) {
+void ReadTaons(const JsonValue& taons, Model& m, Notes& notes) {
   Require(taons, Kind::Array, "taons");
   TaonLines given;
   for (std::size_t k = 0; k < taons.items.size(); ++k) {
     const JsonValue& item = taons.items[k];
     const std::string where = "taons[" + std::to_string(k) + "]";
-    given.Note(ReadTaon(item, where, m), item.line, where + ".taon");
+    given.Note(ReadTaon(item, where, m, notes), item.line, where + ".taon");
   }
   given.RequireAll(taons.line, "taons");
 }
@@ -155,13 +158,18 @@ std::string ConfigToJson(const Model& m) {
   return out + "  ]\n}\n";
 }
 
-void ConfigFromJson(const std::string& text, Model& m) {
+void ConfigFromJson(const std::string& text, Model& m, Notes& notes) {
   const JsonValue root = ParseJson(text);
   Require(root, Kind::Object, "(document)");
   RequireOnly(root, {"dt", "parameters", "taons"}, "");
-  m.Dt = ReadNumber(Member(root, "dt", "dt"), "dt");
-  ReadParameters(Member(root, "parameters", "parameters"), m);
-  ReadTaons(Member(root, "taons", "taons"), m);
+  m.Dt = ReadNumber(Member(root, "dt", "dt"), "dt", "dt", notes);
+  ReadParameters(Member(root, "parameters", "parameters"), m, notes);
+  ReadTaons(Member(root, "taons", "taons"), m, notes);
+}
+
+void ConfigFromJson(const std::string& text, Model& m) {
+  Notes unused;
+  ConfigFromJson(text, m, unused);
 }
 
 }  // namespace kelvora::cli

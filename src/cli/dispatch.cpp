@@ -1,6 +1,8 @@
 #include "cli/dispatch.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "cli/cli_errors.h"
@@ -73,6 +75,14 @@ int Dispatch(const std::vector<std::string>& args) {
   } catch (const ArithmeticError& e) {
     Report(std::string(e.what()) + ".");
     return ExitArithmeticFault;
+  } catch (const std::bad_alloc&) {
+    // An input too large for the memory limit ends the command, not the
+    // process with an abort.
+    Report("Not enough memory.");
+    return ExitFileError;
+  } catch (const std::exception& e) {
+    Report(std::string(e.what()) + ".");
+    return ExitFileError;
   }
 }
 

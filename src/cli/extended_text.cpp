@@ -39,6 +39,7 @@ std::string ExtendedToHex(const Extended& v) {
 }
 
 std::optional<Extended> ExtendedFromHex(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
   if (text.size() != HexDigits) return std::nullopt;
   std::uint8_t bytes[ExtendedBytes];
   for (std::size_t i = 0; i < ExtendedBytes; ++i) {
@@ -62,9 +63,11 @@ std::string ExtendedToDecimal(const Extended& v) {
 }
 
 Extended ExtendedFromDecimal(const std::string& text) {
-  if (text == "-nan" || text == "-NaN" || text == "-NAN") {
-    return -std::numeric_limits<Extended>::quiet_NaN();
-  }
+  using Limits = std::numeric_limits<Extended>;
+  if (text == "-nan" || text == "-NaN" || text == "-NAN") return -Limits::quiet_NaN();
+  // JSON tools write the infinities as JavaScript does.
+  if (text == "Infinity" || text == "+Infinity") return Limits::infinity();
+  if (text == "-Infinity") return -Limits::infinity();
   return ParseFloat(text, '.');
 }
 
@@ -72,23 +75,78 @@ bool SameBits(const Extended& a, const Extended& b) {
   return std::memcmp(&a, &b, ExtendedBytes) == 0;
 }
 
-Extended ExtendedFromPair(const std::string& decimal, const std::string& hex) {
+namespace {
+
+// `text` read as the nearest double, as a tool working in doubles reads it;
+// nothing when it is no number.
+std::optional<double> DoubleOf(const std::string& text) {
+  std::string_view digits = text;
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.starts_with('+') || digits.starts_with("-+")) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (end != digits.data() + digits.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Beyond the doubles either way: rounding the wider value to a double
+    // gives the infinity or zero such a tool ends with.
+    try {
+      return static_cast<double>(ExtendedFromDecimal(text));
+    } catch (const ConvertError&) {
+      return std::nullopt;
+    }
+  }
+  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+// The 15 significant digits a spreadsheet shows of `v`.
+std::string FifteenDigits(double v) {
+  char buf[64];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  return std::string(buf, result.ptr);
+}
+
+// Whether `read` is what a double-precision tool makes of `stored`.
+bool NamesStoredValue(double read, const Extended& stored) {
+  if (std::isnan(stored)) return std::isnan(read);
+  const double rounded = static_cast<double>(stored);
+  if (std::isnan(read) || std::isnan(rounded)) return false;
+  if (read == rounded) return true;
+  if (std::isinf(rounded) && std::signbit(read) == std::signbit(rounded) &&
+      std::fabs(read) == std::numeric_limits<double>::max()) {
+    return true;
+  }
+  return std::isfinite(read) && std::isfinite(rounded) &&
+         FifteenDigits(read) == FifteenDigits(rounded);
+}
+
+bool DecimalNamesStored(const std::string& decimal, const Extended& stored) {
+  if (decimal == ExtendedToDecimal(stored)) return true;
+  const std::optional<double> read = DoubleOf(decimal);
+  return read && NamesStoredValue(*read, stored);
+}
+
+}  // namespace
+
+PairReading ReadNumberPair(const std::string& decimal, const std::string& hex) {
   if (hex.empty()) {
     if (decimal.empty()) throw ConvertError("no value");
-    return ExtendedFromDecimal(decimal);
+    return {ExtendedFromDecimal(decimal), std::nullopt};
   }
-  const std::optional<Extended> exact = ExtendedFromHex(hex);
-  if (!exact) throw ConvertError(QuotedValue(hex) + " is not 20 hexadecimal digits");
-  if (decimal.empty() || decimal == ExtendedToDecimal(*exact)) return *exact;
-  // A decimal written some other way must still name the same value; an
-  // edited decimal with a stale hex beside it is refused, not guessed at.
-  const Extended read = ExtendedFromDecimal(decimal);
-  const bool agree = std::isnan(*exact) ? std::isnan(read) : SameBits(read, *exact);
-  if (!agree) {
-    throw ConvertError(QuotedValue(decimal) + " does not match its hex " + hex +
-                       " (empty the hex to use the decimal)");
-  }
-  return *exact;
+  const std::optional<Extended> stored = ExtendedFromHex(hex);
+  if (!stored) throw ConvertError(QuotedValue(hex) + " is not 20 hexadecimal digits");
+  if (decimal.empty() || DecimalNamesStored(decimal, *stored)) return {*stored, std::nullopt};
+  return {ExtendedFromDecimal(decimal), *stored};
+}
+
+Extended ExtendedFromPair(const std::string& decimal, const std::string& hex) {
+  return ReadNumberPair(decimal, hex).value;
+}
+
+std::optional<std::string> ReplacementNote(const std::string& name, const PairReading& reading) {
+  if (!reading.replaced) return std::nullopt;
+  return name + ": " + ExtendedToDecimal(reading.value) + " replaces the stored " +
+         ExtendedToDecimal(*reading.replaced);
 }
 
 }  // namespace kelvora::cli

@@ -1,5 +1,7 @@
 // kelvora-cli import: a configuration from CSV or JSON.
 
+#include <cstdio>
+
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
@@ -8,6 +10,7 @@
 #include "cli/config_io.h"
 #include "cli/config_json.h"
 #include "cli/output_aliases.h"
+#include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
 
@@ -25,16 +28,19 @@ int ImportCommand(const Words& words) {
                               {"OUT.kvl", args.positionals[1], NamedFile::Output}});
   const std::string text = ReadTextFile(in);
   Model m = StartupModel();
+  Notes notes;
   try {
     if (format == TextFormat::Csv) {
-      ConfigFromCsv(text, m);
+      ConfigFromCsv(text, m, notes);
     } else {
-      ConfigFromJson(text, m);
+      ConfigFromJson(text, m, notes);
     }
   } catch (DataError& e) {
     e.SetPath(in);
     throw;
   }
+  // The user should see which stored values an edit replaced.
+  for (const std::string& note : notes) std::fprintf(stderr, "%s\n", EscapedText(note).c_str());
   SaveConfiguration(m, args.positionals[1]);
   return 0;
 }

@@ -110,7 +110,7 @@ class Parser {
       case 'f': ExpectWord("false"); v.kind = JsonValue::Kind::Bool; break;
       case 'n': ExpectWord("null"); break;
       default:
-        if (Peek() != '-' && !IsDigit(Peek())) {
+        if (Peek() != '-' && Peek() != 'I' && Peek() != 'N' && !IsDigit(Peek())) {
           Fail(AtEnd() ? "unexpected end of the file" : "not a JSON value");
         }
         v.kind = JsonValue::Kind::Number;
@@ -160,6 +160,12 @@ class Parser {
   std::string Number() {
     const std::size_t start = pos_;
     if (Peek() == '-') ++pos_;
+    // Python's json module writes the non-finite values as JavaScript does.
+    if (Peek() == 'I' || (Peek() == 'N' && pos_ == start)) {
+      const char* word = Peek() == 'I' ? "Infinity" : "NaN";
+      ExpectWord(word);
+      return s_.substr(start, pos_ - start);
+    }
     if (Peek() == '0') {
       ++pos_;
     } else if (IsDigit(Peek())) {

@@ -1,7 +1,9 @@
 #pragma once
 // A strict JSON reader (RFC 8259) that remembers the line of every value,
 // so that errors in a configuration can name where they are. Numbers keep
-// their text: the caller decides how to convert them.
+// their text: the caller decides how to convert them. Beyond the RFC it
+// takes the bare numbers Infinity, -Infinity and NaN that Python's json
+// module writes.
 
 #include <string>
 #include <utility>

@@ -14,18 +14,28 @@ struct CommandHelp {
 };
 
 constexpr char NumberFormats[] =
-    "CSV layout: a table 'name,value,hex' with dt and A1 .. G3, a blank line, then a\n"
-    "table 'taon,group,present,x,y,z,u,v,w,x_hex,..,w_hex' with all 100 slots\n"
-    "(x y z the position, u v w the velocity, present the file's presence byte).\n"
+    "CSV layout: one table for pandas (read_csv(f, comment='#')) and spreadsheets:\n"
+    "the lines '# dt,<value>,<hex>' and '# A1,..' .. '# G3,..', then the header\n"
+    "'slot,present,group,x,y,z,vx,vy,vz,x_hex,..,vz_hex' and all 100 slots (x y z\n"
+    "the position, vx vy vz the velocity, present the file's presence byte).\n"
+    "Import also reads these as a spreadsheet saves them (quoted cells, padded\n"
+    "rows) and the earlier layout: a table 'name,value,hex', a blank line, then\n"
+    "'taon,group,present,x,y,z,u,v,w,x_hex,..,w_hex'.\n"
     "JSON layout: {\"dt\": N, \"parameters\": {\"A1\": N, ..}, \"taons\": [{\"taon\": 1,\n"
     "\"group\": 1, \"present\": 1, \"x\": N, .., \"w\": N}, ..]}.\n"
     "Every number N is written twice: 'value', the shortest decimal that reads back\n"
     "to the same 80-bit value (nan, -nan, inf, -inf for the others), and 'hex', its\n"
     "ten bytes as 20 hexadecimal digits, sign and exponent first (1 is\n"
-    "3FFF8000000000000000). On import the hex is what counts, so NaN payloads and\n"
-    "any other bit pattern come back exactly; a value given beside it must agree.\n"
-    "To change a number, edit the value and empty its hex (in JSON a bare number\n"
-    "will do). Groups must match the taon numbers (1-50, 51-80, 81-100).\n";
+    "3FFF8000000000000000; CSV writes 0x before it, which import may also lack).\n"
+    "On import the hex is kept, so NaN payloads and any other bit pattern come back\n"
+    "exactly, while the value beside it still names it as a double-precision tool\n"
+    "writes it back: read as a double it equals the hex value rounded to a double\n"
+    "(either zero for either zero, the largest double or Infinity beyond the\n"
+    "doubles, any NaN for a NaN), or it shows the same 15 significant digits. Any\n"
+    "other value was edited and replaces the stored one, with a note on standard\n"
+    "error such as 'A1: 0.5 replaces the stored 1'. A value alone (an empty hex,\n"
+    "or in JSON a bare number) is taken as it is. Groups must match the taon\n"
+    "numbers (1-50, 51-80, 81-100).\n";
 
 constexpr std::array<CommandHelp, 6> Commands{{
     {"run",

@@ -13,8 +13,8 @@ namespace {
 constexpr int ReadBeyondEndOfFile = 100;
 }
 
-ConfigReadResult ReadConfigRecord(Model& m, const std::string& path) {
-  InputFile file(path, InputFile::Access::ReadWrite);
+ConfigReadResult ReadConfigRecord(Model& m, const std::string& path, InputFile::Access access) {
+  InputFile file(path, access);
   if (!file.IsOpen()) return {ReadOutcome::NotOpened, file.OpenErrorCode()};
   if (file.Read(m.ConfigRecord.data(), m.ConfigRecord.size()) < m.ConfigRecord.size()) {
     throw IoError(ReadBeyondEndOfFile);

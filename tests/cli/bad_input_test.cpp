@@ -24,9 +24,10 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Line numbers of the exported layouts.
+// Line numbers of the two-table CSV layout and of the exported layouts.
 int CsvParamLine(int index) { return 3 + index; }
 int CsvTaonLine(int taon) { return 22 + taon; }
+int TableTaonLine(int taon) { return 20 + taon; }
 int JsonTaonLine(int taon) { return 23 + taon; }
 
 Edit KeepLines(int count) {
@@ -80,11 +81,16 @@ Edit Whole(const std::string& text) {
   return [text](const std::string&) { return text; };
 }
 
+// The text a case edits: the program's export, or a CSV in the two-table
+// layout of earlier exports, which import still reads.
+enum class Layout { Exported, TwoTables };
+
 struct BadCase {
   const char* name;
   const char* extension;
   Edit edit;
   std::string message;  // after "kelvora-cli: in.<ext>, "
+  Layout layout = Layout::Exported;
 };
 
 std::string Zero() { return "{\"value\": 0, \"hex\": \"00000000000000000000\"}"; }
@@ -92,43 +98,63 @@ std::string Zero() { return "{\"value\": 0, \"hex\": \"00000000000000000000\"}";
 std::vector<BadCase> Cases() {
   const std::string l27 = std::to_string(CsvTaonLine(5));
   const std::string j28 = std::to_string(JsonTaonLine(5));
+  const std::string t5 = std::to_string(TableTaonLine(5));
   return {
-      {"CsvEmpty", "csv", Whole(""), "line 1, field 'name': expected the header 'name,value,hex'"},
+      {"TableEmpty", "csv", Whole(""), "line 1, field 'dt': missing"},
+      {"TableHeaderOfTheOtherLayout", "csv", SetCell(20, 0, "taon"),
+       "line 20, field 'slot': expected the header "
+       "'slot,present,group,x,y,z,vx,vy,vz,x_hex,y_hex,z_hex,vx_hex,vy_hex,vz_hex'"},
+      {"TableCommentWithAFourthValue", "csv",
+       Replace(1, "0x3FF583126E978D4FDF3B", "0x3FF583126E978D4FDF3B,7"),
+       "line 1, field 'name': expected '# NAME,value,hex'"},
+      {"TableMissingParameter", "csv", DropLine(19), "line 19, field 'G3': missing"},
+      {"TableUnknownParameter", "csv", SetCell(3, 0, "# E2"),
+       "line 3, field 'name': 'E2' is not dt or a parameter A1 .. G3"},
+      {"TableWrongGroup", "csv", SetCell(TableTaonLine(51), 2, "1"),
+       "line " + std::to_string(TableTaonLine(51)) + ", field 'group': taon 51 is in group 2"},
+      {"TablePresenceTooBig", "csv", SetCell(TableTaonLine(5), 1, "256"),
+       "line " + t5 + ", field 'present': '256' is out of range (0 to 255)"},
+      // Reported at the end: the line after the last, one row having gone.
+      {"TableSlotMissing", "csv", DropLine(TableTaonLine(7)),
+       "line " + std::to_string(TableTaonLine(100)) + ", field 'slot': taon 7 is missing"},
+      // A spreadsheet reads a hex of digits only as a number.
+      {"TableHexReadAsNumber", "csv", SetCell(TableTaonLine(5), 13, "0"),
+       "line " + t5 + ", field 'vy': '0' is not 20 hexadecimal digits"},
       {"CsvShortFile", "csv", KeepLines(CsvTaonLine(38)),
-       "line " + std::to_string(CsvTaonLine(39)) + ", field 'taon': taon 39 is missing"},
+       "line " + std::to_string(CsvTaonLine(39)) + ", field 'taon': taon 39 is missing", Layout::TwoTables},
       {"CsvShortRow", "csv", SetCell(CsvTaonLine(5), -1, ""),
-       "line " + l27 + ", field 'taon': expected 15 fields, found 14"},
+       "line " + l27 + ", field 'taon': expected 15 fields, found 14", Layout::TwoTables},
       {"CsvTaonAboveRange", "csv", SetCell(CsvTaonLine(5), 0, "101"),
-       "line " + l27 + ", field 'taon': '101' is out of range (1 to 100)"},
+       "line " + l27 + ", field 'taon': '101' is out of range (1 to 100)", Layout::TwoTables},
       {"CsvTaonZero", "csv", SetCell(CsvTaonLine(5), 0, "0"),
-       "line " + l27 + ", field 'taon': '0' is out of range (1 to 100)"},
+       "line " + l27 + ", field 'taon': '0' is out of range (1 to 100)", Layout::TwoTables},
       {"CsvTaonNotANumber", "csv", SetCell(CsvTaonLine(5), 0, "five"),
-       "line " + l27 + ", field 'taon': 'five' is not a valid integer value"},
+       "line " + l27 + ", field 'taon': 'five' is not a valid integer value", Layout::TwoTables},
       {"CsvDuplicateTaon", "csv", SetCell(CsvTaonLine(5), 0, "4"),
-       "line " + l27 + ", field 'taon': taon 4 given twice (first on line 26)"},
+       "line " + l27 + ", field 'taon': taon 4 given twice (first on line 26)", Layout::TwoTables},
       {"CsvWrongGroup", "csv", SetCell(CsvTaonLine(51), 1, "1"),
-       "line " + std::to_string(CsvTaonLine(51)) + ", field 'group': taon 51 is in group 2"},
+       "line " + std::to_string(CsvTaonLine(51)) + ", field 'group': taon 51 is in group 2", Layout::TwoTables},
       {"CsvPresenceTooBig", "csv", SetCell(CsvTaonLine(5), 2, "256"),
-       "line " + l27 + ", field 'present': '256' is out of range (0 to 255)"},
+       "line " + l27 + ", field 'present': '256' is out of range (0 to 255)", Layout::TwoTables},
       {"CsvNonNumber", "csv",
        [](const std::string& t) { return SetCell(CsvTaonLine(5), 9, "")(SetCell(CsvTaonLine(5), 3, "abc")(t)); },
-       "line " + l27 + ", field 'x': 'abc' is not a valid floating point value"},
+       "line " + l27 + ", field 'x': 'abc' is not a valid floating point value", Layout::TwoTables},
       {"CsvBadHex", "csv", SetCell(CsvTaonLine(5), 14, "ZZ"),
-       "line " + l27 + ", field 'w': 'ZZ' is not 20 hexadecimal digits"},
-      {"CsvStaleHex", "csv", SetCell(CsvTaonLine(5), 4, "0.5"),
-       "line " + l27 + ", field 'y': '0.5' does not match its hex 00000000000000000000 "
-                       "(empty the hex to use the decimal)"},
+       "line " + l27 + ", field 'w': 'ZZ' is not 20 hexadecimal digits", Layout::TwoTables},
+      // A spreadsheet turns a hex of zeros into the number 0.
+      {"CsvHexReadAsNumber", "csv", SetCell(CsvTaonLine(5), 10, "0"),
+       "line " + l27 + ", field 'y': '0' is not 20 hexadecimal digits", Layout::TwoTables},
       {"CsvNoValue", "csv",
        [](const std::string& t) { return SetCell(2, 2, "")(SetCell(2, 1, "")(t)); },
-       "line 2, field 'dt': no value"},
+       "line 2, field 'dt': no value", Layout::TwoTables},
       {"CsvUnknownParameter", "csv", SetCell(CsvParamLine(0), 0, "E1"),
-       "line 3, field 'name': 'E1' is not dt or a parameter A1 .. G3"},
-      {"CsvMissingParameter", "csv", DropLine(CsvParamLine(17)), "line 20, field 'G3': missing"},
+       "line 3, field 'name': 'E1' is not dt or a parameter A1 .. G3", Layout::TwoTables},
+      {"CsvMissingParameter", "csv", DropLine(CsvParamLine(17)), "line 20, field 'G3': missing", Layout::TwoTables},
       {"CsvDuplicateParameter", "csv", SetCell(CsvParamLine(1), 0, "A1"),
-       "line 4, field 'A1': given twice (first on line 3)"},
+       "line 4, field 'A1': given twice (first on line 3)", Layout::TwoTables},
       {"CsvBadTaonHeader", "csv", SetCell(22, 3, "X"),
        "line 22, field 'taon': expected the header "
-       "'taon,group,present,x,y,z,u,v,w,x_hex,y_hex,z_hex,u_hex,v_hex,w_hex'"},
+       "'taon,group,present,x,y,z,u,v,w,x_hex,y_hex,z_hex,u_hex,v_hex,w_hex'", Layout::TwoTables},
       {"JsonEmpty", "json", Whole(""), "line 1: unexpected end of the file"},
       {"JsonShortFile", "json", KeepLines(JsonTaonLine(10)),
        "line " + std::to_string(JsonTaonLine(11)) + ": unexpected end of the file"},
@@ -154,9 +180,8 @@ std::vector<BadCase> Cases() {
        "line " + j28 + ", field 'group': given twice"},
       {"JsonUnknownParameter", "json", Replace(21, "\"G3\"", "\"E3\""),
        "line 21, field 'parameters.E3': not a parameter A1 .. G3"},
-      {"JsonStaleHex", "json", Replace(2, "0.001", "0.5"),
-       "line 2, field 'dt': '0.5' does not match its hex 3FF583126E978D4FDF3B "
-       "(empty the hex to use the decimal)"},
+      {"JsonEditedValueNoNumber", "json", Replace(2, "0.001", "\"0.00l\""),
+       "line 2, field 'dt': '0.00l' is not a valid floating point value"},
       {"JsonBadHex", "json", Replace(2, "3FF583126E978D4FDF3B", "0x3FF5"),
        "line 2, field 'dt': '0x3FF5' is not 20 hexadecimal digits"},
   };
@@ -170,7 +195,11 @@ TEST_P(BadInput, IsReportedAndLeavesTheOutputAlone) {
   const BadCase& c = GetParam();
   Save(EasySquare(), "square.kvl");
   const std::string text = std::string("in.") + c.extension;
-  ASSERT_EQ(Cli({"export", "square.kvl", text}).status, 0);
+  if (c.layout == Layout::TwoTables) {
+    Put(PathOf(text), TwoTableCsv(EasySquare()));
+  } else {
+    ASSERT_EQ(Cli({"export", "square.kvl", text}).status, 0);
+  }
   Put(PathOf(text), c.edit(Slurp(PathOf(text))));
   Put(PathOf("out.kvl"), "old");
   const CliResult r = Cli({"import", text, "out.kvl"});

@@ -2,6 +2,9 @@
 
 #include <random>
 
+#include "cli/config_fields.h"
+#include "cli/extended_text.h"
+
 namespace kelvora::cli::testing {
 
 Model RandomCloud(unsigned seed, int count) {
@@ -22,6 +25,23 @@ Model RandomCloud(unsigned seed, int count) {
   m.PosX[absent] = 7.25L;
   m.VelZ[absent] = -3.5L;
   return m;
+}
+
+std::string TwoTableCsv(const Model& m) {
+  const auto number = [](const Extended& v) {
+    return ExtendedToDecimal(v) + "," + ExtendedToHex(v);
+  };
+  std::string out = "name,value,hex\ndt," + number(m.Dt) + "\n";
+  for (int p = 0; p < ParamCount; ++p) out += ParamName(p) + "," + number(m.GroupParams[p]) + "\n";
+  out += "\ntaon,group,present,x,y,z,u,v,w,x_hex,y_hex,z_hex,u_hex,v_hex,w_hex\n";
+  for (int i = 1; i <= MaxTaons; ++i) {
+    out += std::to_string(i) + "," + std::to_string(GroupOf(m, i)) + "," +
+           std::to_string(m.TaonPresent[i]);
+    for (const TaonField& f : TaonFields) out += "," + ExtendedToDecimal((m.*f.values)[i]);
+    for (const TaonField& f : TaonFields) out += "," + ExtendedToHex((m.*f.values)[i]);
+    out += "\n";
+  }
+  return out;
 }
 
 }  // namespace kelvora::cli::testing

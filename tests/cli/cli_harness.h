@@ -120,4 +120,9 @@ using kelvora::testing::PlaceTaon;
 // parameters, which keep such a cloud finite for many steps.
 Model RandomCloud(unsigned seed, int count);
 
+// `m` as CSV in the two-table layout of earlier exports ("name,value,hex"
+// rows, a blank line, the "taon,group,present,.." table), which import
+// still reads.
+std::string TwoTableCsv(const Model& m);
+
 }  // namespace kelvora::cli::testing
