@@ -13,4 +13,10 @@ function(kelvora_strict target)
   set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
                                            -Wno-sign-conversion)
+  # The sanitizers' instrumentation misleads GCC's flow analysis into
+  # "may be used uninitialized" reports inside the standard library (std::regex
+  # and std::function); the normal build keeps the warning as an error.
+  if(KELVORA_SANITIZE OR KELVORA_FUZZ)
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
