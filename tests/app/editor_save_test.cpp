@@ -15,6 +15,7 @@
 #include "app/platform/locale_text.h"
 #include "kelvora/config_file.h"
 #include "kelvora/errors.h"
+#include "support/file_bytes.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -27,18 +28,6 @@ constexpr int DtOffset = 0;
 constexpr int ParamOffset = 10;
 constexpr int PosXOffset = 192;
 constexpr int PresentOffset = 6192;
-
-QByteArray BytesOf(Extended v) {
-  char bytes[10];
-  std::memcpy(bytes, &v, sizeof bytes);
-  return QByteArray(bytes, sizeof bytes);
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  return file.readAll();
-}
 
 const char* const BoxNames[] = {"EditDT", "EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
                                 "EditG1", "EditA2", "EditB2", "EditC2", "EditD2", "EditF2",

@@ -22,6 +22,7 @@
 #include "app/editor/edit_dialog.h"
 #include "app/platform/dialogs.h"
 #include "app/platform/locale_text.h"
+#include "support/file_bytes.h"
 #include "support/editor_test_model.h"
 
 using namespace kelvora;
@@ -29,18 +30,6 @@ using namespace kelvora::app;
 using namespace kelvora::app::testing;
 
 namespace {
-
-QByteArray BytesOf(Extended v) {
-  char bytes[10];
-  std::memcpy(bytes, &v, sizeof bytes);
-  return QByteArray(bytes, sizeof bytes);
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  return file.readAll();
-}
 
 // The window system repaints the whole dialog, as it does when a window
 // that covered it goes away.
