@@ -8,6 +8,8 @@ PACKAGES=(
   # the installed program as a desktop sees it, and its Debian package
   desktop-file-utils appstream libfile-mimeinfo-perl xdg-utils shared-mime-info
   dpkg-dev file man-db
+  # exported files and trajectories through the standard tools
+  jq python3-pandas python3-ase gnumeric
 )
 
 source "$(dirname "$0")/apt-install-missing.sh"

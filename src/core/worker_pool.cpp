@@ -1,5 +1,7 @@
 #include "core/worker_pool.h"
 
+#include "core/math/slow_path.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -65,7 +67,7 @@ void WorkerPool::WorkerLoop(int participant, std::uint64_t seenGeneration) {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || generation_ != seenGeneration; });
-    if (stopping_) return;
+    if (stopping_) break;
     seenGeneration = generation_;
     if (participant > helpers_) continue;
     const Job* job = job_;
@@ -74,6 +76,8 @@ void WorkerPool::WorkerLoop(int participant, std::uint64_t seenGeneration) {
     lock.lock();
     if (--pending_ == 0) done_.notify_one();
   }
+  lock.unlock();
+  xmath::ReleaseThreadCaches();
 }
 
 int StepThreadCount(int requested) {

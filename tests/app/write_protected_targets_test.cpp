@@ -6,87 +6,31 @@
 // that has given up root, with a file owned by root in a folder anyone may
 // write (so that only the file's own permission stands in the way).
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/editor/edit_dialog.h"
-#include "app/panels/comment_memo.h"
 #include "common/as_nobody.h"
-#include "kelvora/comment_file.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_writers.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
-using kelvora::app::testing::WhenEditorOpens;
 
 namespace {
 
 const QByteArray OldBytes("a protected file, which must survive");
 
-enum class Writer { Save, SaveAs, ZeroVelocity, EditorOk, EditorSaveAs, Comment };
 enum class User { RootNoWriteBit, NobodyOnRootsFile };
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(User)
 
 namespace {
-
-QStringList Listing(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-// Clicks a button of the editor once it has opened, then closes it as the
-// user would after an error.
-void InEditorPress(app::TMainForm& form, const char* button) {
-  WhenEditorOpens(form, [button](app::TEditDlg& editor) {
-    editor.findChild<QPushButton*>(QString::fromLatin1(button))->click();
-    if (editor.isVisible()) editor.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-  });
-  Control<QAction>(form, "New1")->trigger();
-}
-
-// Gives the command of `writer` the configuration path `config`.
-void RunWriter(FormHarness& h, app::TMainForm& form, Writer writer, const QString& config) {
-  switch (writer) {
-    case Writer::Save:
-      form.model().CurrentFileName = config.toStdString();
-      Control<QAction>(form, "Save1")->trigger();
-      break;
-    case Writer::SaveAs:
-      h.dialogs.saveAnswers.push_back(config);
-      Control<QAction>(form, "Saveas1")->trigger();
-      break;
-    case Writer::ZeroVelocity:
-      h.dialogs.saveAnswers.push_back(config);
-      Control<QToolButton>(form, "Null00")->click();
-      break;
-    case Writer::EditorOk:
-      h.dialogs.saveAnswers.push_back(config);
-      InEditorPress(form, "OKBtn");
-      break;
-    case Writer::EditorSaveAs:
-      h.dialogs.saveAnswers.push_back(config);
-      InEditorPress(form, "Saveas");
-      break;
-    case Writer::Comment: {
-      form.model().CurrentFileName = config.toStdString();
-      h.dialogs.confirmAnswers.push_back(true);
-      auto* memo = Control<app::CommentMemo>(form, "Comment");
-      memo->setPlainText(QStringLiteral("a changed comment"));
-      emit memo->exited();
-      break;
-    }
-  }
-}
 
 // What went wrong, or an empty text when the refusal was complete.
 QString Mismatch(const FormHarness& h, const QString& target, const QString& folder,
@@ -95,8 +39,8 @@ QString Mismatch(const FormHarness& h, const QString& target, const QString& fol
     return QStringLiteral("errors shown: [%1]").arg(h.dialogs.errors.join(QStringLiteral(" | ")));
   }
   if (FormHarness::ReadBytes(target.toStdString()) != OldBytes) return QStringLiteral("target changed");
-  if (Listing(folder) != before) {
-    return QStringLiteral("folder now holds: %1").arg(Listing(folder).join(QLatin1Char(' ')));
+  if (FolderListing(folder) != before) {
+    return QStringLiteral("folder now holds: %1").arg(FolderListing(folder).join(QLatin1Char(' ')));
   }
   if (h.StartFileContent() != startBefore) return QStringLiteral("start file changed");
   return QString();
@@ -139,9 +83,7 @@ void WriteProtectedTargetsTest::everyWriterRefusesAProtectedTarget() {
   const QString folder = h.QPathOf("out");
   QVERIFY(QDir().mkpath(folder));
   const QString config = folder + "/target.kvl";
-  const QString target = writer == Writer::Comment
-                             ? QString::fromStdString(CommentFileName(config.toStdString()))
-                             : config;
+  const QString target = WriterTarget(writer, config);
   FormHarness::WriteBytes(target.toStdString(), OldBytes);
   if (user == User::RootNoWriteBit) {
     QCOMPARE(::chmod(target.toLocal8Bit().constData(), 0444), 0);
@@ -152,7 +94,7 @@ void WriteProtectedTargetsTest::everyWriterRefusesAProtectedTarget() {
     QCOMPARE(::chmod(folder.toLocal8Bit().constData(), 0777), 0);
     QCOMPARE(::chmod(target.toLocal8Bit().constData(), 0644), 0);
   }
-  const QStringList before = Listing(folder);
+  const QStringList before = FolderListing(folder);
   const std::string startBefore = h.StartFileContent();
 
   if (user == User::RootNoWriteBit) {

@@ -9,33 +9,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <cerrno>
 
-#include "app/editor/edit_dialog.h"
-#include "app/panels/comment_memo.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/comment_file.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_writers.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
-using kelvora::app::testing::WhenEditorOpens;
 
 namespace {
 
 const QByteArray OldBytes("the earlier file, which must survive");
 
 enum class Fault { MissingFolder, TargetIsAFolder, DiskFull, RenameFails };
-enum class Writer { Save, SaveAs, ZeroVelocity, EditorOk, Comment };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Fault)
-Q_DECLARE_METATYPE(Writer)
 
 namespace {
 
@@ -57,9 +51,6 @@ class SeamFault {
   bool on_;
 };
 
-QStringList Listing(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
 
 }  // namespace
 
@@ -80,7 +71,7 @@ void WriterFaultsTest::everyWriterUnderEveryFault_data() {
   const std::pair<const char*, Writer> writers[] = {
       {"Save", Writer::Save},         {"Save As", Writer::SaveAs},
       {"zero velocity", Writer::ZeroVelocity}, {"editor OK", Writer::EditorOk},
-      {"comment", Writer::Comment}};
+      {"editor Save As", Writer::EditorSaveAs}, {"comment", Writer::Comment}};
   const std::tuple<const char*, Fault, const char*> faults[] = {
       {"missing folder", Fault::MissingFolder, "File not found."},
       {"target is a folder", Fault::TargetIsAFolder, "File access denied."},
@@ -107,50 +98,19 @@ void WriterFaultsTest::everyWriterUnderEveryFault() {
   const QString folder = fault == Fault::MissingFolder ? h.QPathOf("gone") : h.QPathOf("out");
   if (fault != Fault::MissingFolder) QDir().mkpath(folder);
   const QString config = folder + "/target.kvl";
-  const QString target =
-      writer == Writer::Comment ? QString::fromStdString(CommentFileName(config.toStdString())) : config;
+  const QString target = WriterTarget(writer, config);
   if (fault == Fault::TargetIsAFolder) {
     QDir().mkpath(target);
     FormHarness::WriteBytes((target + "/inside").toStdString(), OldBytes);
   } else if (fault != Fault::MissingFolder) {
     FormHarness::WriteBytes(target.toStdString(), OldBytes);
   }
-  const QStringList before = Listing(folder);
+  const QStringList before = FolderListing(folder);
   const std::string startBefore = h.StartFileContent();
 
   {
     const SeamFault seam(fault);
-    switch (writer) {
-      case Writer::Save:
-        form.model().CurrentFileName = config.toStdString();
-        Control<QAction>(form, "Save1")->trigger();
-        break;
-      case Writer::SaveAs:
-        h.dialogs.saveAnswers.push_back(config);
-        Control<QAction>(form, "Saveas1")->trigger();
-        break;
-      case Writer::ZeroVelocity:
-        h.dialogs.saveAnswers.push_back(config);
-        Control<QToolButton>(form, "Null00")->click();
-        break;
-      case Writer::EditorOk:
-        h.dialogs.saveAnswers.push_back(config);
-        WhenEditorOpens(form, [](app::TEditDlg& editor) {
-          editor.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-          // A failed save leaves the editor open; close it as the user would.
-          if (editor.isVisible()) editor.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-        });
-        Control<QAction>(form, "New1")->trigger();
-        break;
-      case Writer::Comment: {
-        form.model().CurrentFileName = config.toStdString();
-        h.dialogs.confirmAnswers.push_back(true);
-        auto* memo = Control<app::CommentMemo>(form, "Comment");
-        memo->setPlainText(QStringLiteral("a changed comment"));
-        emit memo->exited();
-        break;
-      }
-    }
+    RunWriter(h, form, writer, config);
   }
 
   QCOMPARE(h.dialogs.errors, QStringList{error});
@@ -159,7 +119,7 @@ void WriterFaultsTest::everyWriterUnderEveryFault() {
   } else if (fault != Fault::MissingFolder) {
     QCOMPARE(FormHarness::ReadBytes(target.toStdString()), OldBytes);
   }
-  QCOMPARE(Listing(folder), before);
+  QCOMPARE(FolderListing(folder), before);
   // The start file is written only after the configuration has been.
   QCOMPARE(h.StartFileContent(), startBefore);
   QCOMPARE(FormHarness::ReadBytes(opened).size(), ConfigRecordSize);
@@ -180,7 +140,7 @@ void WriterFaultsTest::saveAsKeepsTheConfigurationWhenTheStartFileFails() {
   QCOMPARE(FormHarness::ReadBytes(saved.toStdString()).size(), ConfigRecordSize);
   QCOMPARE(form.model().CurrentFileName, saved.toStdString());
   QVERIFY(QFileInfo(QString::fromStdString(h.StartPath())).isDir());
-  QCOMPARE(Listing(h.QPathOf("config")), QStringList{QStringLiteral("Start.kvs")});
+  QCOMPARE(FolderListing(h.QPathOf("config")), QStringList{QStringLiteral("Start.kvs")});
 }
 
 QTEST_MAIN(WriterFaultsTest)

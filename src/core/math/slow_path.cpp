@@ -53,4 +53,6 @@ Extended Evaluate(Extended x, F f) {
 Extended SlowLn(Extended x) { return Evaluate(x, mpfr_log); }
 Extended SlowExp(Extended x) { return Evaluate(x, mpfr_exp); }
 
+void ReleaseThreadCaches() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+
 }  // namespace kelvora::xmath

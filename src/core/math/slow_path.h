@@ -14,4 +14,9 @@ Extended SlowLn(Extended x);
 // the overflow threshold.
 Extended SlowExp(Extended x);
 
+// Frees the constants MPFR caches per thread (ln 2 and the like, computed
+// on a thread's first slow evaluation). A thread that may have evaluated
+// calls it before it ends; the caches would otherwise outlive it unowned.
+void ReleaseThreadCaches();
+
 }  // namespace kelvora::xmath

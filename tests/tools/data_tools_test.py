@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Exported configurations and trajectories through the tools scientists use.
+
+Each class drives one real tool (jq, Python's json, pandas, gnumeric's
+ssconvert, ASE) on the files kelvora-cli writes and checks that what comes
+back imports bit for bit, or that an edit the user made is taken and
+reported. Usage: data_tools_test.py KELVORA_CLI [unittest arguments].
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = None  # set from the command line
+
+
+def cli(*args, check=True, **kwargs):
+    """Runs kelvora-cli; returns the finished process (text mode)."""
+    done = subprocess.run([CLI, *args], capture_output=True, text=True, **kwargs)
+    if check and done.returncode != 0:
+        raise AssertionError(f"kelvora-cli {' '.join(args)} exited {done.returncode}: {done.stderr}")
+    return done
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Workspace(unittest.TestCase):
+    """A temporary folder with end.kvl: the easy square after some steps, so
+    that its numbers are 80-bit values no double can hold."""
+
+    STEPS = "60"
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="kelvora-tools-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        cli("square", self.path("start.kvl"))
+        cli("run", self.path("start.kvl"), self.path("end.kvl"), "--steps", self.STEPS, "--quiet")
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def assertImportsAsEnd(self, exported):
+        """Imports `exported` and checks the .kvl equals end.kvl byte for byte."""
+        again = self.path("again.kvl")
+        done = cli("import", exported, again)
+        self.assertEqual(done.stderr, "", "no value may count as edited")
+        self.assertEqual(read_bytes(again), read_bytes(self.path("end.kvl")))
+
+    def exported_json(self, kvl):
+        out = self.path("check.json")
+        cli("export", kvl, out)
+        with open(out) as f:
+            return json.load(f)
+
+
+def hexes(document):
+    """Every hex of an exported JSON document, by a readable name."""
+    found = {"dt": document["dt"]["hex"]}
+    for name, number in document["parameters"].items():
+        found[name] = number["hex"]
+    for taon in document["taons"]:
+        for field in "xyzuvw":
+            found[f"{field}{taon['taon']}"] = taon[field]["hex"]
+    return found
+
+
+class JqRoundTrip(Workspace):
+    def test_jq_reprint_imports_bit_for_bit(self):
+        cli("export", self.path("end.kvl"), self.path("end.json"))
+        with open(self.path("same.json"), "w") as out:
+            subprocess.run(["jq", ".", self.path("end.json")], stdout=out, check=True)
+        self.assertNotEqual(read_bytes(self.path("same.json")), read_bytes(self.path("end.json")),
+                            "jq should have reprinted the numbers at double precision")
+        self.assertImportsAsEnd(self.path("same.json"))
+
+    def test_jq_edit_changes_that_parameter_alone(self):
+        cli("export", self.path("end.kvl"), self.path("end.json"))
+        with open(self.path("edited.json"), "w") as out:
+            subprocess.run(["jq", ".parameters.A1.value = 0.5", self.path("end.json")],
+                           stdout=out, check=True)
+        done = cli("import", self.path("edited.json"), self.path("edited.kvl"))
+        self.assertRegex(done.stderr, r"^A1: 0\.5 replaces the stored \S+\n$")
+
+        before = hexes(self.exported_json(self.path("end.kvl")))
+        after = hexes(self.exported_json(self.path("edited.kvl")))
+        self.assertEqual(after.pop("A1"), "3FFE8000000000000000")
+        before.pop("A1")
+        self.assertEqual(after, before)
+
+
+class PythonJsonRoundTrip(Workspace):
+    def test_load_and_dump_imports_bit_for_bit(self):
+        cli("export", self.path("end.kvl"), self.path("end.json"))
+        for indent in (None, 2):
+            with self.subTest(indent=indent):
+                with open(self.path("end.json")) as f:
+                    document = json.load(f)
+                with open(self.path("dumped.json"), "w") as f:
+                    json.dump(document, f, indent=indent)
+                self.assertImportsAsEnd(self.path("dumped.json"))
+
+
+class PandasReadsCsv(Workspace):
+    COLUMNS = ["slot", "present", "group", "x", "y", "z", "vx", "vy", "vz",
+               "x_hex", "y_hex", "z_hex", "vx_hex", "vy_hex", "vz_hex"]
+
+    def test_one_table_with_named_columns(self):
+        import pandas
+
+        cli("export", self.path("end.kvl"), self.path("end.csv"))
+        frame = pandas.read_csv(self.path("end.csv"), comment="#")
+        self.assertEqual(list(frame.columns), self.COLUMNS)
+        self.assertEqual(len(frame), 100)
+        self.assertEqual(list(frame["slot"]), list(range(1, 101)))
+
+        # The decimal columns are the values as doubles: compare with the
+        # JSON export read by Python.
+        document = self.exported_json(self.path("end.kvl"))
+        for taon in document["taons"]:
+            row = frame.iloc[taon["taon"] - 1]
+            for field, column in zip("xyzuvw", ["x", "y", "z", "vx", "vy", "vz"]):
+                self.assertEqual(row[column], taon[field]["value"], f"{column}{taon['taon']}")
+
+
+class SpreadsheetRoundTrip(Workspace):
+    def ssconvert(self, source, target):
+        subprocess.run(["ssconvert", source, target], check=True, capture_output=True,
+                       env={**os.environ, "HOME": self.dir})
+
+    def test_csv_through_xlsx_imports_bit_for_bit(self):
+        cli("export", self.path("end.kvl"), self.path("end.csv"))
+        self.ssconvert(self.path("end.csv"), self.path("end.xlsx"))
+        self.ssconvert(self.path("end.xlsx"), self.path("back.csv"))
+        self.assertImportsAsEnd(self.path("back.csv"))
+
+    def test_damaged_hex_cell_is_named(self):
+        cli("export", self.path("end.kvl"), self.path("end.csv"))
+        self.ssconvert(self.path("end.csv"), self.path("end.xlsx"))
+        self.ssconvert(self.path("end.xlsx"), self.path("back.csv"))
+        with open(self.path("back.csv")) as f:
+            lines = f.read().split("\n")
+        # What a spreadsheet does to a hex it took for a number: keeps the
+        # leading digits. Slot 1's y_hex loses its tail.
+        row = next(i for i, line in enumerate(lines) if line.startswith("1,"))
+        cells = lines[row].split(",")
+        cells[10] = "4001"
+        lines[row] = ",".join(cells)
+        with open(self.path("back.csv"), "w") as f:
+            f.write("\n".join(lines))
+        done = cli("import", self.path("back.csv"), self.path("no.kvl"), check=False)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(f"line {row + 1}, field 'y': '4001' is not 20 hexadecimal digits", done.stderr)
+        self.assertFalse(os.path.exists(self.path("no.kvl")))
+
+
+def main():
+    global CLI
+    CLI = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
