@@ -25,14 +25,6 @@ void Trigger(app::TMainForm& form, const char* action) { Control<QAction>(form, 
 
 QString FName(app::TMainForm& form) { return Control<QLineEdit>(form, "FName")->text(); }
 
-// The model stored in a configuration file.
-Model Stored(const std::string& path) {
-  Model m;
-  m.TaonCount = 100;
-  if (ReadConfigRecord(m, path).outcome != ReadOutcome::Loaded) qFatal("no configuration at %s", path.c_str());
-  UnpackConfigRecord(m);
-  return m;
-}
 
 }  // namespace
 
@@ -127,7 +119,7 @@ void FileCommandsTest::saveWritesBackToTheOpenedFile() {
   Trigger(form, "Save1");
   QVERIFY(h.dialogs.errors.isEmpty());
   QCOMPARE(h.dialogs.saveAsked, 0);
-  QCOMPARE(Stored(path).PosX[3], 1.75L);
+  QCOMPARE(StoredModel(path).PosX[3], 1.75L);
   QCOMPARE(h.StartFileContent(), path);
 }
 
@@ -169,7 +161,7 @@ void FileCommandsTest::saveAsWritesAndRemembers() {
   QCOMPARE(FName(form), QString::fromStdString(path));
   QCOMPARE(form.model().CurrentFileName, path);
   QCOMPARE(h.StartFileContent(), path);
-  QCOMPARE(Stored(path).GroupParams[B1], 2.718L);
+  QCOMPARE(StoredModel(path).GroupParams[B1], 2.718L);
   QCOMPARE(form.model().StepCounter, 9);
 }
 

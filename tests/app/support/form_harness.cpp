@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "kelvora/config_file.h"
+#include "kelvora/config_record.h"
 #include "kelvora/figures.h"
 
 namespace kelvora::testing {
@@ -48,8 +49,10 @@ app::TMainForm& FormHarness::Create() {
   return *form_;
 }
 
-app::TMainForm& FormHarness::CreateShown() {
-  Create();
+app::TMainForm& FormHarness::CreateShown() { return CreateShownWith(dialogs); }
+
+app::TMainForm& FormHarness::CreateShownWith(app::Dialogs& other) {
+  form_ = std::make_unique<app::TMainForm>(other, StartPath());
   form_->show();
   if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("window not exposed");
   return *form_;
@@ -85,5 +88,13 @@ Model SampleModel() {
 }
 
 void WriteConfiguration(Model m, const std::string& path) { WriteConfigRecord(m, path); }
+
+Model StoredModel(const std::string& path) {
+  Model m;
+  m.TaonCount = 100;
+  if (ReadConfigRecord(m, path).outcome != ReadOutcome::Loaded) qFatal("no configuration at %s", path.c_str());
+  UnpackConfigRecord(m);
+  return m;
+}
 
 }  // namespace kelvora::testing

@@ -34,6 +34,9 @@ class FormHarness {
   // exposed.
   app::TMainForm& Create();
   app::TMainForm& CreateShown();
+  // The same window asking its questions through `other` (Qt's own
+  // dialogs, say) instead of the scripted ones.
+  app::TMainForm& CreateShownWith(app::Dialogs& other);
   // The window over a start file that names a missing configuration, so
   // that it opens on the easy square.
   app::TMainForm& CreateShownEasySquare();
@@ -54,6 +57,8 @@ class FormHarness {
 Model SampleModel();
 // Writes `m` as a configuration file.
 void WriteConfiguration(Model m, const std::string& path);
+// The model stored in a configuration file; a missing file ends the test.
+Model StoredModel(const std::string& path);
 
 // Presses Stop from inside the run once the step counter reaches `last`.
 void StopAt(app::TMainForm& form, int last);
