@@ -106,10 +106,9 @@ std::string FifteenDigits(double v) {
   return std::string(buf, result.ptr);
 }
 
-// Whether `read` is what a double-precision tool makes of `stored`.
-bool NamesStoredValue(double read, const Extended& stored) {
-  if (std::isnan(stored)) return std::isnan(read);
-  const double rounded = static_cast<double>(stored);
+// Whether `read` is what a double-precision tool makes of `rounded`, the
+// stored value as some double.
+bool NamesDouble(double read, double rounded) {
   if (std::isnan(read) || std::isnan(rounded)) return false;
   if (read == rounded) return true;
   if (std::isinf(rounded) && std::signbit(read) == std::signbit(rounded) &&
@@ -118,6 +117,17 @@ bool NamesStoredValue(double read, const Extended& stored) {
   }
   return std::isfinite(read) && std::isfinite(rounded) &&
          FifteenDigits(read) == FifteenDigits(rounded);
+}
+
+// Whether `read` is what a double-precision tool makes of `stored`. Such a
+// tool reads the decimal the file holds, not the stored bits, and the
+// decimal's nearest double may be the neighbour of the stored value's own
+// (rounding twice: to the decimal, then to the double), so both count.
+bool NamesStoredValue(double read, const Extended& stored) {
+  if (std::isnan(stored)) return std::isnan(read);
+  if (NamesDouble(read, static_cast<double>(stored))) return true;
+  const std::optional<double> written = DoubleOf(ExtendedToDecimal(stored));
+  return written && NamesDouble(read, *written);
 }
 
 bool DecimalNamesStored(const std::string& decimal, const Extended& stored) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <regex>
+#include <stdexcept>
 
 #include "cli/extended_text.h"
 #include "cli_harness.h"
@@ -67,6 +68,35 @@ Model WideValues() {
   return m;
 }
 
+// The 15 significant digits a spreadsheet shows.
+std::string FifteenDigitsOf(double v) {
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr);
+}
+
+// Values halfway between two doubles whose exported decimal lies on the
+// other side of the halfway point: a tool reading the decimal ends on the
+// neighbour of the double the stored value itself rounds to, and the two
+// neighbours do not even show the same 15 digits.
+Model MidpointValues() {
+  Model m = RandomCloud(29, 20);
+  int found = 0;
+  for (int i = 1; i < 10000000 && found < 8; ++i) {
+    const Extended below = 0.5L + i * 0x1p-53L;
+    const Extended midpoint = below + 0x1p-54L;  // exact: 55 bits
+    double read = 0;
+    const std::string text = ExtendedToDecimal(midpoint);
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    const double direct = static_cast<double>(midpoint);
+    if (read == direct || FifteenDigitsOf(read) == FifteenDigitsOf(direct)) continue;
+    m.PosX[found] = midpoint;
+    m.VelY[found] = -midpoint / 8;
+    ++found;
+  }
+  if (found < 8) throw std::logic_error("too few midpoints found");
+  return m;
+}
+
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 class DoubleTool : public CliTest, public ::testing::WithParamInterface<ToolCase> {};
@@ -91,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoubleTool,
                          ::testing::Values(ToolCase{"CloudJson", "json", &JsonValue, Cloud},
                                            ToolCase{"CloudCsv", "csv", &CsvDecimal, Cloud},
                                            ToolCase{"WideJson", "json", &JsonValue, WideValues},
-                                           ToolCase{"WideCsv", "csv", &CsvDecimal, WideValues}),
+                                           ToolCase{"WideCsv", "csv", &CsvDecimal, WideValues},
+                                           ToolCase{"MidpointJson", "json", &JsonValue, MidpointValues},
+                                           ToolCase{"MidpointCsv", "csv", &CsvDecimal, MidpointValues}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 struct EditCase {
