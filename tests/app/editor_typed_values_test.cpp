@@ -5,7 +5,10 @@
 // changes of the model reload them.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QExposeEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -129,6 +132,45 @@ class EditorTypedValuesTest : public QObject, public EditorFixture {
     Press("Submit");
     QCOMPARE(model_.PosY[1], 12.5L);
     QCOMPARE(Box("EditY")->text(), NumberText(12.5L));
+  }
+
+  // The box's own right-click menu: "Paste" puts the clipboard's number into
+  // the box, the menu closes over the editor, and the pasted text stays and
+  // is what OK saves.
+  void pasteMenuKeepsThePastedText() {
+    Open();
+    QGuiApplication::clipboard()->setText(Typed("0.0075"));
+    QLineEdit* box = Box("EditDT");
+    box->setFocus();
+    box->selectAll();
+    bool pasted = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      poll.stop();
+      for (QAction* action : menu->actions()) {
+        if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Paste"))) {
+          action->trigger();
+          pasted = true;
+        }
+      }
+      menu->close();
+    });
+    poll.start();
+    const QPoint inside(5, 5);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, inside, box->mapToGlobal(inside));
+    QCoreApplication::sendEvent(box, &menuEvent);
+    QTRY_VERIFY(pasted);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    ExposeAgain(*dlg_);
+    QCOMPARE(box->text(), Typed("0.0075"));
+    const QString path = PathIn(QStringLiteral("pasted.kvl"));
+    dialogs_.saveAnswers = {path};
+    Press("OKBtn");
+    QCOMPARE(model_.Dt, ReadNumber(Typed("0.0075")));
+    QCOMPARE(FileBytes(path).mid(0, 10), BytesOf(ReadNumber(Typed("0.0075"))));
   }
 
   // Qt's own file dialog with its completion list dropping over the editor:
