@@ -10,6 +10,7 @@
 #include "cli/config_io.h"
 #include "cli/config_json.h"
 #include "cli/output_aliases.h"
+#include "cli/setting_assignment.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
@@ -19,9 +20,10 @@ constexpr char Name[] = "import";
 }
 
 int ImportCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {});
+  const ParsedArgs args = ParseArgs(Name, words, {{"set", true, true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"IN.csv or IN.json", "OUT.kvl"});
+  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
   const std::string& in = args.positionals[0];
   const TextFormat format = TextFormatOf(Name, in);
   RefuseAliasedOutputs(Name, {{"IN", in, NamedFile::Input},
@@ -41,6 +43,7 @@ int ImportCommand(const Words& words) {
   }
   // The user should see which stored values an edit replaced.
   for (const std::string& note : notes) std::fprintf(stderr, "%s\n", EscapedText(note).c_str());
+  ApplySettings(m, settings);
   SaveConfiguration(m, args.positionals[1]);
   return 0;
 }
