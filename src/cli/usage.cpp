@@ -136,22 +136,41 @@ constexpr std::array<CommandHelp, 7> Commands{{
      "checkpoint fixes them. A damaged or foreign FILE is refused with the reason\n"
      "(status 1). Faults and interrupts end the run as they end 'run'.\n",
      false, false},
-    {"show", "kelvora-cli show IN.kvl [--velocities | --stats]",
+    {"show", "kelvora-cli show IN.kvl|- [--velocities | --stats]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
-     "position x y z) with numbers as the program writes them.\n"
+     "position x y z) with numbers as the program writes them. IN '-' reads the\n"
+     "configuration from standard input.\n"
      "\n"
      "  --velocities        add the velocity u v w of each taon\n"
      "  --stats             print instead the run log's header and one row for the\n"
      "                      configuration, at step 0 (see 'kelvora-cli run --help')\n",
      false, false},
-    {"export", "kelvora-cli export IN.kvl OUT.csv|OUT.json",
-     "Writes the configuration IN.kvl as CSV or JSON, chosen by OUT's extension.\n",
+    {"export", "kelvora-cli export IN.kvl|- OUT.csv|OUT.json|- [--format csv|json]",
+     "Writes the configuration IN.kvl as CSV or JSON, chosen by OUT's extension.\n"
+     "\n"
+     "  --format F          csv or json: the format of OUT when its name does not\n"
+     "                      end in .csv or .json; needed for '-'\n"
+     "\n"
+     "IN '-' reads the configuration from standard input, OUT '-' writes to\n"
+     "standard output, so that export works in a pipe:\n"
+     "  kelvora-cli export end.kvl - --format json | jq .parameters\n"
+     "With SIGPIPE at its default a reader that stops early ends the command\n"
+     "silently; with SIGPIPE ignored the failed write is an error (status 1).\n",
      true, false},
-    {"import", "kelvora-cli import IN.csv|IN.json OUT.kvl [--set NAME=VALUE]..",
+    {"import",
+     "kelvora-cli import IN.csv|IN.json|- OUT.kvl|- [--format csv|json] "
+     "[--set NAME=VALUE]..",
      "Reads a configuration written by export (or made to its layout) and writes it\n"
      "as OUT.kvl. Errors name the file, line and field.\n"
      "\n"
-     "  --set NAME=VALUE    change a number of what was read (see below)\n",
+     "  --format F          csv or json: the format of IN when its name does not\n"
+     "                      end in .csv or .json; needed for '-'\n"
+     "  --set NAME=VALUE    change a number of what was read (see below)\n"
+     "\n"
+     "IN '-' reads standard input (at most 4 MiB, as a file), OUT '-' writes the\n"
+     "configuration to standard output:\n"
+     "  jq '.parameters.A1.value = 0.5' end.json | kelvora-cli import - new.kvl \\\n"
+     "      --format json\n",
      true, true},
     {"square", "kelvora-cli square OUT.kvl [--set NAME=VALUE]..",
      "Writes the easy square, four taons at rest at the corners of a square, with\n"
