@@ -11,7 +11,12 @@ namespace kelvora::cli {
 std::optional<std::string> ParsedArgs::Value(const std::string& name) const {
   const auto it = options.find(name);
   if (it == options.end()) return std::nullopt;
-  return it->second;
+  return it->second.front();
+}
+
+std::vector<std::string> ParsedArgs::Values(const std::string& name) const {
+  const auto it = options.find(name);
+  return it == options.end() ? std::vector<std::string>{} : it->second;
 }
 
 namespace {
@@ -42,7 +47,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionInfo* option = FindOption(known, name);
     if (option == nullptr) throw UsageError(command, "unknown option " + QuotedValue("--" + name));
-    if (parsed.Has(name)) throw UsageError(command, "option '--" + name + "' given twice");
+    if (parsed.Has(name) && !option->repeatable) throw UsageError(command, "option '--" + name + "' given twice");
     std::string value;
     if (option->takesValue) {
       if (eq != std::string::npos) {
@@ -55,7 +60,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
     } else if (eq != std::string::npos) {
       throw UsageError(command, "option '--" + name + "' takes no value");
     }
-    parsed.options[name] = value;
+    parsed.options[name].push_back(value);
   }
   return parsed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of one subcommand: its positional arguments and its
 // options, "--name value" or "--name=value" for those that take a value.
+// An option is given at most once unless it is declared repeatable.
 
 #include <cstdint>
 #include <limits>
@@ -14,21 +15,27 @@ namespace kelvora::cli {
 struct OptionInfo {
   std::string name;  // without the leading "--"
   bool takesValue = false;
+  bool repeatable = false;  // may be given again; every value is kept
 };
 
 struct ParsedArgs {
   std::vector<std::string> positionals;
-  std::map<std::string, std::string> options;  // a flag maps to ""
+  // The values of each option given, in command-line order; a flag has one
+  // empty value per use.
+  std::map<std::string, std::vector<std::string>> options;
   bool help = false;
 
   bool Has(const std::string& name) const { return options.contains(name); }
+  // The value of an option given once.
   std::optional<std::string> Value(const std::string& name) const;
+  // Every value of a repeatable option, none when it was not given.
+  std::vector<std::string> Values(const std::string& name) const;
 };
 
 // Splits `args` (the words after the subcommand's name). "--help" or "-h"
 // anywhere sets `help`; "--" makes every later word positional. Throws
-// UsageError for an unknown option, a missing value or an option given
-// twice.
+// UsageError for an unknown option, a missing value or an option that is
+// not repeatable given twice.
 ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>& args,
                      const std::vector<OptionInfo>& known);
 

@@ -43,12 +43,17 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   NamingPath(path, [&] { WriteFileAtomically(path, text); });
 }
 
-TextFormat TextFormatOf(const std::string& command, const std::string& path) {
+std::optional<TextFormat> TextFormatOfName(const std::string& path) {
   std::string ext = ExtensionOf(path);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ext == "csv") return TextFormat::Csv;
   if (ext == "json") return TextFormat::Json;
+  return std::nullopt;
+}
+
+TextFormat TextFormatOf(const std::string& command, const std::string& path) {
+  if (const std::optional<TextFormat> format = TextFormatOfName(path)) return *format;
   throw UsageError(command, QuotedValue(path) + " does not end in .csv or .json");
 }
 

@@ -3,6 +3,7 @@
 // that names the path.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "kelvora/model.h"
@@ -29,6 +30,10 @@ std::string ReadTextFile(const std::string& path);
 void WriteTextFile(const std::string& path, const std::string& text);
 
 enum class TextFormat { Csv, Json };
+
+// By the extension of `path`, ".csv" or ".json" in any case; nothing for
+// any other.
+std::optional<TextFormat> TextFormatOfName(const std::string& path);
 
 // By the extension of `path`, ".csv" or ".json" in any case. Throws
 // UsageError for `command` otherwise.

@@ -6,6 +6,7 @@
 #include "cli/config_io.h"
 #include "cli/config_json.h"
 #include "cli/output_aliases.h"
+#include "cli/standard_streams.h"
 
 namespace kelvora::cli {
 
@@ -14,15 +15,15 @@ constexpr char Name[] = "export";
 }
 
 int ExportCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {});
+  const ParsedArgs args = ParseArgs(Name, words, {{"format", true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"IN.kvl", "OUT.csv or OUT.json"});
   const std::string& out = args.positionals[1];
-  const TextFormat format = TextFormatOf(Name, out);
-  RefuseAliasedOutputs(Name, {{"IN.kvl", args.positionals[0], NamedFile::Input},
-                              {"OUT", out, NamedFile::Output}});
-  const Model m = LoadConfiguration(args.positionals[0]);
-  WriteTextFile(out, format == TextFormat::Csv ? ConfigToCsv(m) : ConfigToJson(m));
+  const TextFormat format = TextFormatArgument(Name, out, args.Value("format"));
+  RefuseAliasedOutputs(Name, FilesOnly({{"IN.kvl", args.positionals[0], NamedFile::Input},
+                                        {"OUT", out, NamedFile::Output}}));
+  const Model m = LoadConfigurationArgument(args.positionals[0]);
+  WriteTextArgument(out, format == TextFormat::Csv ? ConfigToCsv(m) : ConfigToJson(m));
   return 0;
 }
 

@@ -10,6 +10,8 @@
 #include "cli/config_io.h"
 #include "cli/config_json.h"
 #include "cli/output_aliases.h"
+#include "cli/setting_assignment.h"
+#include "cli/standard_streams.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
@@ -19,14 +21,15 @@ constexpr char Name[] = "import";
 }
 
 int ImportCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {});
+  const ParsedArgs args = ParseArgs(Name, words, {{"set", true, true}, {"format", true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"IN.csv or IN.json", "OUT.kvl"});
+  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
   const std::string& in = args.positionals[0];
-  const TextFormat format = TextFormatOf(Name, in);
-  RefuseAliasedOutputs(Name, {{"IN", in, NamedFile::Input},
-                              {"OUT.kvl", args.positionals[1], NamedFile::Output}});
-  const std::string text = ReadTextFile(in);
+  const TextFormat format = TextFormatArgument(Name, in, args.Value("format"));
+  RefuseAliasedOutputs(Name, FilesOnly({{"IN", in, NamedFile::Input},
+                                        {"OUT.kvl", args.positionals[1], NamedFile::Output}}));
+  const std::string text = ReadTextArgument(in);
   Model m = StartupModel();
   Notes notes;
   try {
@@ -36,12 +39,13 @@ int ImportCommand(const Words& words) {
       ConfigFromJson(text, m, notes);
     }
   } catch (DataError& e) {
-    e.SetPath(in);
+    e.SetPath(InputName(in));
     throw;
   }
   // The user should see which stored values an edit replaced.
   for (const std::string& note : notes) std::fprintf(stderr, "%s\n", EscapedText(note).c_str());
-  SaveConfiguration(m, args.positionals[1]);
+  ApplySettings(m, settings);
+  SaveConfigurationArgument(m, args.positionals[1]);
   return 0;
 }
 

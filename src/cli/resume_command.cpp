@@ -78,7 +78,7 @@ int ResumeCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(
       Name, words,
       {{"steps", true}, {"threads", true}, {"quiet", false}, {"cool", false}, {"no-fv", false},
-       {"dt", true}, {"set", true}, {"trajectory", true}, {"every", true}, {"log", true},
+       {"dt", true}, {"set", true, true}, {"trajectory", true}, {"every", true}, {"log", true},
        {"log-every", true}, {"checkpoint-every", true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"FILE", "OUT.kvl"});

@@ -10,6 +10,7 @@
 #include "cli/config_io.h"
 #include "cli/output_aliases.h"
 #include "cli/run_session.h"
+#include "cli/setting_assignment.h"
 #include "kelvora/number_text.h"
 #include "kelvora/quoted_value.h"
 
@@ -85,13 +86,18 @@ int RunCommand(const Words& words) {
       Name, words,
       {{"steps", true}, {"cool", false}, {"no-fv", false}, {"dt", true}, {"threads", true},
        {"trajectory", true}, {"every", true}, {"log", true}, {"log-every", true},
-       {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}});
+       {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true}});
   if (args.help) return PrintHelp(Name);
   const RunPlan plan = ParseRunPlan(args);
   const std::optional<std::string> dt = args.Value("dt");
   const std::optional<Extended> dtValue = dt ? std::optional<Extended>(DtOption(*dt)) : std::nullopt;
+  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
+  if (dtValue && SetsDt(settings)) {
+    throw UsageError(Name, "--dt and --set dt= cannot be given together");
+  }
   Model m = LoadConfiguration(args.positionals[0]);
   if (dtValue) m.Dt = *dtValue;
+  ApplySettings(m, settings);
   return RunSession(m, plan);
 }
 

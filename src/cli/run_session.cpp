@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "cli/checkpoint_io.h"
@@ -11,7 +12,7 @@
 #include "cli/progress_line.h"
 #include "cli/run_log.h"
 #include "cli/run_report.h"
-#include "cli/xyz_frame.h"
+#include "cli/trajectory_frames.h"
 #include "kelvora/errors.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/run_stats.h"
@@ -27,7 +28,7 @@ constexpr auto CheckpointAtLeastEvery = std::chrono::minutes(1);
 // one more at the target step when that is off the grid.
 class RunOutput {
  public:
-  using Render = std::string (*)(const Model&, std::int64_t step);
+  using Render = std::function<std::string(const Model&, std::int64_t step)>;
 
   RunOutput(std::string kind, const GrowingOutputPlan& plan, Render render,
                 const std::string& header)
@@ -71,7 +72,6 @@ kelvora::GrowingOutput RunOutput::Record() const {
   return {kind_, AbsolutePath(plan_.path), file_.Length(), plan_.every};
 }
 
-std::string FrameText(const Model& m, std::int64_t step) { return XyzFrame(m, step); }
 std::string LogText(const Model& m, std::int64_t step) {
   return RunLogRow(ComputeRunStats(m, step));
 }
@@ -87,7 +87,10 @@ class Session {
  public:
   Session(Model& m, const RunPlan& plan) : m_(m), plan_(plan) {
     CheckOutputs();
-    if (plan.trajectory) outputs_.emplace_back("trajectory", *plan.trajectory, FrameText, "");
+    if (plan.trajectory) {
+      outputs_.emplace_back("trajectory", *plan.trajectory,
+                            TrajectoryFrames(plan.trajectory->path, plan.step), "");
+    }
     if (plan.log) outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine());
   }
 

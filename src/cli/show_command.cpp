@@ -6,6 +6,7 @@
 #include "cli/config_io.h"
 #include "cli/run_log.h"
 #include "cli/standard_output.h"
+#include "cli/standard_streams.h"
 #include "cli/text_table.h"
 #include "kelvora/number_text.h"
 
@@ -56,10 +57,10 @@ int ShowCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(Name, words, {{"velocities", false}, {"stats", false}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"IN.kvl"});
-  const Model m = LoadConfiguration(args.positionals[0]);
+  const Model m = LoadConfigurationArgument(args.positionals[0]);
   if (args.Has("stats")) {
     // A configuration does not know how many steps led to it: step 0.
-    std::fputs((RunLogHeaderLine() + RunLogRow(ComputeRunStats(m, 0))).c_str(), stdout);
+    WriteStandardOutput(RunLogHeaderLine() + RunLogRow(ComputeRunStats(m, 0)));
     return 0;
   }
   std::string out = "dt " + Num(m.Dt) + "\n\n" + ParameterTable(m) + "\n";

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
+#include "cli/setting_assignment.h"
 #include "kelvora/figures.h"
 
 namespace kelvora::cli {
@@ -13,13 +14,15 @@ constexpr char Name[] = "square";
 }
 
 int SquareCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {});
+  const ParsedArgs args = ParseArgs(Name, words, {{"set", true, true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"OUT.kvl"});
+  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
   Model m = StartupModel();
   m.SpiralMode = false;
   BuildFigure(m);
   m.Dt = 0.001L;
+  ApplySettings(m, settings);
   SaveConfiguration(m, args.positionals[0]);
   return 0;
 }

@@ -11,6 +11,7 @@ struct CommandHelp {
   const char* usage;
   const char* help;
   bool numberFormats;  // reads or writes CSV and JSON, so describes their layout
+  bool settings;       // takes --set, so describes its names and values
 };
 
 constexpr char NumberFormats[] =
@@ -37,11 +38,22 @@ constexpr char NumberFormats[] =
     "or in JSON a bare number) is taken as it is. Groups must match the taon\n"
     "numbers (1-50, 51-80, 81-100).\n";
 
-constexpr std::array<CommandHelp, 6> Commands{{
+constexpr char Settings[] =
+    "--set NAME=VALUE (repeatable) sets one number of the configuration after it\n"
+    "is read or built, in the order given. NAME is dt, A1 .. G3 (parameter letter,\n"
+    "group digit), or a taon field with its slot number 1..100: x12, y12, z12 for\n"
+    "the position, vx12, vy12, vz12 for the velocity (u12, v12, w12, the JSON\n"
+    "names, are the same), present12 for the presence byte. VALUE is a decimal\n"
+    "with '.' (0.5, -1e-3, inf, nan), read correctly rounded, or 0x and exactly 20\n"
+    "hexadecimal digits, the ten bytes as the CSV and JSON files write them; a\n"
+    "presence byte is an integer 0..255 (0 absent). A changed taon starts its next\n"
+    "step from the new value. Each NAME may be given once.\n";
+
+constexpr std::array<CommandHelp, 7> Commands{{
     {"run",
      "kelvora-cli run IN.kvl OUT.kvl --steps N [--cool] [--no-fv] [--dt X] [--threads T] "
      "[--trajectory FILE.xyz [--every K]] [--log FILE.csv [--log-every K]] "
-     "[--checkpoint FILE [--checkpoint-every K]] [--quiet]",
+     "[--checkpoint FILE [--checkpoint-every K]] [--set NAME=VALUE].. [--quiet]",
      "Loads IN.kvl as the program's Open does, performs N steps of the simulation and\n"
      "writes the state reached to OUT.kvl (OUT may be IN). The result is bit for bit\n"
      "what the window's run of N steps from the same file and dt leaves.\n"
@@ -50,13 +62,17 @@ constexpr std::array<CommandHelp, 6> Commands{{
      "  --cool              damp every velocity by 1 % per step (the Cool box)\n"
      "  --no-fv             leave the FV velocity rules off (they are on by default)\n"
      "  --dt X              time step, a decimal with '.'; default: the file's dt,\n"
-     "                      which OUT then records\n"
+     "                      which OUT then records (or: --set dt=X; not both)\n"
      "  --threads T         threads for the forces; 0 (default) one per core; any T\n"
      "                      gives the same bits\n"
      "  --trajectory FILE   write extended XYZ frames (OVITO, ASE, VMD) of the start,\n"
      "                      every K-th step and the last step: present taons with\n"
-     "                      species X, position, id (taon number), group and\n"
-     "                      velocity (velo)\n"
+     "                      species F, S or O for colour group 1, 2 or 3,\n"
+     "                      position, id (taon number), group, masses (1),\n"
+     "                      momenta and velo (both the velocity); the comment line\n"
+     "                      carries step, dt, Cool, FV and A1 .. G3. A FILE ending\n"
+     "                      in .gz is written gzip-compressed, a gzip member per\n"
+     "                      frame\n"
      "  --every K           frame interval for --trajectory (default 1)\n"
      "  --log FILE.csv      write a run log as the run goes: one row for the start,\n"
      "                      every K-th step and the last step, under the header\n"
@@ -72,6 +88,7 @@ constexpr std::array<CommandHelp, 6> Commands{{
      "                      steps and at least once a minute, on an interrupt and at\n"
      "                      the end (see 'kelvora-cli resume --help')\n"
      "  --checkpoint-every K  checkpoint interval in steps (default 1000)\n"
+     "  --set NAME=VALUE    change a number of IN before the run (see below)\n"
      "  --quiet             no progress reports and no closing line\n"
      "\n"
      "Every output is checked before the first step: a folder that does not exist or\n"
@@ -101,7 +118,7 @@ constexpr std::array<CommandHelp, 6> Commands{{
      "\n"
      "No output may be another output or IN, under any name or link (status 2);\n"
      "OUT may be IN.\n",
-     false},
+     false, true},
     {"resume",
      "kelvora-cli resume FILE OUT.kvl [--steps M] [--threads T] [--quiet]",
      "Goes on with the run whose checkpoint is FILE, exactly as the unbroken run\n"
@@ -118,31 +135,83 @@ constexpr std::array<CommandHelp, 6> Commands{{
      "--cool, --no-fv, --dt, --set and the output options cannot be given: the\n"
      "checkpoint fixes them. A damaged or foreign FILE is refused with the reason\n"
      "(status 1). Faults and interrupts end the run as they end 'run'.\n",
-     false},
-    {"show", "kelvora-cli show IN.kvl [--velocities | --stats]",
+     false, false},
+    {"show", "kelvora-cli show IN.kvl|- [--velocities | --stats]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
-     "position x y z) with numbers as the program writes them.\n"
+     "position x y z) with numbers as the program writes them. IN '-' reads the\n"
+     "configuration from standard input.\n"
      "\n"
      "  --velocities        add the velocity u v w of each taon\n"
      "  --stats             print instead the run log's header and one row for the\n"
      "                      configuration, at step 0 (see 'kelvora-cli run --help')\n",
-     false},
-    {"export", "kelvora-cli export IN.kvl OUT.csv|OUT.json",
+     false, false},
+    {"export", "kelvora-cli export IN.kvl|- OUT.csv|OUT.json|- [--format csv|json]",
      "Writes the configuration IN.kvl as CSV or JSON, chosen by OUT's extension.\n"
-     "\n",
-     true},
-    {"import", "kelvora-cli import IN.csv|IN.json OUT.kvl",
+     "\n"
+     "  --format F          csv or json: the format of OUT when its name does not\n"
+     "                      end in .csv or .json; needed for '-'\n"
+     "\n"
+     "IN '-' reads the configuration from standard input, OUT '-' writes to\n"
+     "standard output, so that export works in a pipe:\n"
+     "  kelvora-cli export end.kvl - --format json | jq .parameters\n"
+     "With SIGPIPE at its default a reader that stops early ends the command\n"
+     "silently; with SIGPIPE ignored the failed write is an error (status 1).\n",
+     true, false},
+    {"import",
+     "kelvora-cli import IN.csv|IN.json|- OUT.kvl|- [--format csv|json] "
+     "[--set NAME=VALUE]..",
      "Reads a configuration written by export (or made to its layout) and writes it\n"
      "as OUT.kvl. Errors name the file, line and field.\n"
-     "\n",
-     true},
-    {"square", "kelvora-cli square OUT.kvl",
+     "\n"
+     "  --format F          csv or json: the format of IN when its name does not\n"
+     "                      end in .csv or .json; needed for '-'\n"
+     "  --set NAME=VALUE    change a number of what was read (see below)\n"
+     "\n"
+     "IN '-' reads standard input (at most 4 MiB, as a file), OUT '-' writes the\n"
+     "configuration to standard output:\n"
+     "  jq '.parameters.A1.value = 0.5' end.json | kelvora-cli import - new.kvl \\\n"
+     "      --format json\n",
+     true, true},
+    {"square", "kelvora-cli square OUT.kvl [--set NAME=VALUE]..",
      "Writes the easy square, four taons at rest at the corners of a square, with\n"
-     "dt 0.001, as a starting point.\n",
-     false},
+     "dt 0.001, as a starting point.\n"
+     "\n"
+     "  --set NAME=VALUE    change a number of the square (see below)\n",
+     false, true},
+    {"random",
+     "kelvora-cli random OUT.kvl --seed S [--present N] [--box L] [--speed V] "
+     "[--set NAME=VALUE]..",
+     "Writes a random starting configuration, the same bit for bit for the same\n"
+     "arguments on every machine.\n"
+     "\n"
+     "  --seed S            the seed, a whole number 0 .. 18446744073709551615,\n"
+     "                      required\n"
+     "  --present N         number of present taons, 0 .. 100 (default 100)\n"
+     "  --box L             side of the cube around the origin the taons lie in\n"
+     "                      (default 3)\n"
+     "  --speed V           largest velocity component (default 0.2)\n"
+     "  --set NAME=VALUE    change a number of the start (see below)\n"
+     "\n"
+     "L and V are decimals or 0x hex as for --set, finite and 0 or more.\n"
+     "\n"
+     "Generator: std::mt19937_64 seeded with S, the sequence the C++ standard\n"
+     "fixes. Each 64-bit draw r becomes u = r / 2^64, exact in the 80-bit format.\n"
+     "The present slots, in increasing order, take six draws each, in the order x,\n"
+     "y, z, vx, vy, vz: a coordinate is (u - 1/2) * L, a velocity component\n"
+     "(2u - 1) * V, each rounded once to nearest (the subtraction and doubling are\n"
+     "exact). So each coordinate lies within L/2 of 0 and each velocity component\n"
+     "within V of 0.\n"
+     "\n"
+     "Present slots: 1 + floor(k * 100 / N) for k = 0 .. N-1, spread evenly so that\n"
+     "each colour group (1-50, 51-80, 81-100) keeps its share; all 100 for N = 100,\n"
+     "1, 3, .. 99 for N = 50. Their presence byte is 1; absent slots are all zero.\n"
+     "dt is 0.001 and every group has the easy square's parameters: A 1, B 2.718,\n"
+     "C 5, D 10, F 20, G 30.\n",
+     false, true},
 }};
 
-constexpr char ToolUsage[] = "kelvora-cli <command> [arguments]   (run, resume, show, export, import, square)";
+constexpr char ToolUsage[] =
+    "kelvora-cli <command> [arguments]   (run, resume, show, export, import, square, random)";
 
 constexpr char ToolHelp[] =
     "Runs, inspects and converts Kelvora configurations (.kvl) without the window.\n"
@@ -154,6 +223,7 @@ constexpr char ToolHelp[] =
     "  export   write a configuration as CSV or JSON\n"
     "  import   read a configuration from CSV or JSON\n"
     "  square   write the easy square\n"
+    "  random   write a seeded random start\n"
     "\n"
     "'kelvora-cli <command> --help' describes each; 'kelvora-cli --version' prints\n"
     "the version.\n"
@@ -177,7 +247,11 @@ std::string UsageLine(const std::string& command) {
 std::string HelpText(const std::string& command) {
   const CommandHelp* c = Find(command);
   if (c == nullptr) return UsageLine("") + "\n\n" + ToolHelp;
-  return UsageLine(command) + "\n\n" + c->help + (c->numberFormats ? NumberFormats : "");
+  // Each further section after a blank line.
+  std::string text = UsageLine(command) + "\n\n" + c->help;
+  if (c->settings) text += std::string("\n") + Settings;
+  if (c->numberFormats) text += std::string("\n") + NumberFormats;
+  return text;
 }
 
 }  // namespace kelvora::cli

@@ -67,16 +67,18 @@ class CliTest : public ::testing::Test {
   }
 
   // Runs kelvora-cli with `args` inside the folder, after the shell commands
-  // `prefix` (each ending in "&& "); standard error is a file, not a
-  // terminal.
-  CliResult Cli(const std::vector<std::string>& args, const std::string& prefix = "") const {
+  // `prefix` (each ending in "&& "), with standard input read from `input`
+  // (a path in the folder or an absolute one); standard error is a file, not
+  // a terminal.
+  CliResult Cli(const std::vector<std::string>& args, const std::string& prefix = "",
+                const std::string& input = "/dev/null") const {
     std::string command =
         "cd " + Quoted(folder_.string()) + " && " + prefix + Quoted(KELVORA_CLI_PATH);
     for (const std::string& a : args) command += " " + Quoted(a);
     // Beside the folder, so that they are not among its entries.
     const std::string outPath = folder_.string() + ".out";
     const std::string errPath = folder_.string() + ".err";
-    command += " >" + Quoted(outPath) + " 2>" + Quoted(errPath) + " </dev/null";
+    command += " >" + Quoted(outPath) + " 2>" + Quoted(errPath) + " <" + Quoted(input);
     const int raw = std::system(command.c_str());
     CliResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

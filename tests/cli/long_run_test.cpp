@@ -32,14 +32,16 @@ struct RunFiles {
 
 class LongRunTest : public CliTest {
  protected:
-  RunFiles FilesOf(const std::string& stem) const {
-    return {Slurp(PathOf(stem + ".kvl")), Slurp(PathOf(stem + ".xyz")),
+  // `trajectory`: the trajectory's extension, ".xyz" or the compressed
+  // ".xyz.gz".
+  RunFiles FilesOf(const std::string& stem, const std::string& trajectory = ".xyz") const {
+    return {Slurp(PathOf(stem + ".kvl")), Slurp(PathOf(stem + trajectory)),
             Slurp(PathOf(stem + ".csv"))};
   }
   // `run` options writing the trajectory and the log of `stem`, off the
   // usual grid so that the target step is an extra row.
-  static S Outputs(const std::string& stem) {
-    return {"--trajectory", stem + ".xyz", "--every", "3", "--log", stem + ".csv",
+  static S Outputs(const std::string& stem, const std::string& trajectory = ".xyz") {
+    return {"--trajectory", stem + trajectory, "--every", "3", "--log", stem + ".csv",
             "--log-every", "3"};
   }
   void ExpectRun(const S& args, int status = 0) const {
@@ -86,6 +88,25 @@ TEST_P(SplitRun, RunThenResumeEqualsOneUnbrokenRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, SplitRun, ::testing::ValuesIn(Choices),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The unbroken run's last frame, off the grid, comes after its final
+// checkpoint: resume cuts the first run's last frame away at a member
+// boundary and writes the same members on.
+TEST_F(LongRunTest, CompressedTrajectoryOfASplitRunEqualsTheUnbrokenOne) {
+  Save(RandomCloud(11, 60), "in.kvl");
+  const auto run = [&](const std::string& stem, const std::string& steps, const S& extra) {
+    S args = {"run", "in.kvl", stem + ".kvl", "--steps", steps, "--quiet"};
+    const S outputs = Outputs(stem, ".xyz.gz");
+    args.insert(args.end(), outputs.begin(), outputs.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    ExpectRun(args);
+  };
+  run("whole", "16", {});
+  run("split", "8", {"--checkpoint", "split.ckpt"});
+  ExpectRun({"resume", "split.ckpt", "split.kvl", "--steps", "8", "--quiet"});
+  EXPECT_TRUE(FilesOf("split", ".xyz.gz") == FilesOf("whole", ".xyz.gz"));
+  EXPECT_TRUE(Slurp(PathOf("whole.xyz.gz")).starts_with("\x1f\x8b"));
+}
+
 // Why the checkpoint exists: a configuration file has no room for the
 // next-step velocities the FV rules change, so only without them do two
 // chained plain runs equal one.
@@ -117,22 +138,26 @@ TEST_F(LongRunTest, AFinishedRunsCheckpointResumesToNothingMore) {
 struct SignalCase {
   const char* name;
   int signal;
+  const char* trajectory;  // the trajectory's extension
 };
 
-const SignalCase SignalCases[] = {
-    {"Interrupt", SIGINT}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}};
+const SignalCase SignalCases[] = {{"Interrupt", SIGINT, ".xyz"},
+                                  {"Terminate", SIGTERM, ".xyz"},
+                                  {"HangUp", SIGHUP, ".xyz"},
+                                  {"InterruptWithCompressedTrajectory", SIGINT, ".xyz.gz"}};
 
 class InterruptedRun : public LongRunTest, public ::testing::WithParamInterface<SignalCase> {
  protected:
   static constexpr char Target[] = "1000";
 
   pid_t Start() const {
+    const std::string trajectory = std::string("cut") + GetParam().trajectory;
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(folder_.c_str()) != 0) ::_exit(99);
       if (::freopen("run.err", "w", stderr) == nullptr) ::_exit(97);
       ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "run", "in.kvl", "cut.kvl", "--steps", Target,
-              "--trajectory", "cut.xyz", "--every", "7", "--log", "cut.csv", "--log-every", "7",
+              "--trajectory", trajectory.c_str(), "--every", "7", "--log", "cut.csv", "--log-every", "7",
               "--checkpoint", "cut.ckpt", "--checkpoint-every", "100000", "--quiet",
               static_cast<char*>(nullptr));
       ::_exit(98);
@@ -177,8 +202,9 @@ TEST_P(InterruptedRun, SavesEverythingAndResumesToTheUnbrokenRun) {
 
   ExpectRun({"resume", "cut.ckpt", "cut.kvl", "--quiet"});
   ExpectRun({"run", "in.kvl", "whole.kvl", "--steps", Target, "--quiet", "--trajectory",
-             "whole.xyz", "--every", "7", "--log", "whole.csv", "--log-every", "7"});
-  EXPECT_TRUE(FilesOf("cut") == FilesOf("whole"));
+             std::string("whole") + GetParam().trajectory, "--every", "7", "--log", "whole.csv",
+             "--log-every", "7"});
+  EXPECT_TRUE(FilesOf("cut", GetParam().trajectory) == FilesOf("whole", GetParam().trajectory));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::ValuesIn(SignalCases),

@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "cli/extended_text.h"
+#include "cli/gzip_member.h"
+#include "cli/xyz_frame.h"
 
 #include "cli_harness.h"
+#include "gzip_reading.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
 #include "kelvora/errors.h"
@@ -195,26 +198,81 @@ TEST_F(CliTest, TrajectoryHoldsTheStartAndEveryKthStepExactly) {
   for (std::size_t f = 0; f < frames.size(); ++f) {
     const int step = f == 3 ? 10 : static_cast<int>(4 * f);
     SCOPED_TRACE("step " + std::to_string(step));
-    EXPECT_NE(frames[f].comment.find("Properties=species:S:1:pos:R:3:id:I:1:group:I:1:velo:R:3"),
+    EXPECT_NE(frames[f].comment.find("Properties=species:S:1:pos:R:3:id:I:1:group:I:1:masses:R:1:"
+                                     "momenta:R:3:velo:R:3 "),
               std::string::npos);
     EXPECT_NE(frames[f].comment.find(" step=" + std::to_string(step) + " "), std::string::npos);
     const Model core = RunCore(PathOf("in.kvl"), step, StepOptions{}).model;
     ASSERT_EQ(frames[f].rows.size(), 12u);
     for (const auto& row : frames[f].rows) {
-      ASSERT_EQ(row.size(), 9u);
+      ASSERT_EQ(row.size(), 13u);
       const int i = std::stoi(row[4]);
       ASSERT_TRUE(core.TaonPresent[i]);
-      EXPECT_EQ(row[0], "X");
+      EXPECT_EQ(row[0], GroupSpecies[GroupOf(core, i)]);
       EXPECT_EQ(std::stoi(row[5]), GroupOf(core, i));
-      const Extended expected[] = {core.PosX[i], core.PosY[i], core.PosZ[i],
-                                   core.VelX[i], core.VelY[i], core.VelZ[i]};
-      const int columns[] = {1, 2, 3, 6, 7, 8};
-      for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(row[6], "1");
+      // The velocity twice: as momenta at mass 1, and as velo.
+      const Extended expected[] = {core.PosX[i], core.PosY[i], core.PosZ[i], core.VelX[i],
+                                   core.VelY[i], core.VelZ[i],   core.VelX[i], core.VelY[i],
+                                   core.VelZ[i]};
+      const int columns[] = {1, 2, 3, 7, 8, 9, 10, 11, 12};
+      for (int k = 0; k < 9; ++k) {
         EXPECT_TRUE(SameBits(ExtendedFromDecimal(row[columns[k]]), expected[k]))
             << "taon " << i << " column " << columns[k] << ": " << row[columns[k]];
       }
     }
   }
+}
+
+// The text of each frame, as the run wrote it.
+std::vector<std::string> FrameTexts(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> frames;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string frame = line + "\n";
+    const int count = std::stoi(line);
+    for (int k = 0; k <= count && std::getline(in, line); ++k) frame += line + "\n";
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+TEST_F(CliTest, CompressedTrajectoryHoldsThePlainFramesAGzipMemberEach) {
+  Save(RandomCloud(3, 12), "in.kvl");
+  for (const char* name : {"t.xyz", "t.xyz.gz", "T.XYZ.GZ"}) {
+    const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "25", "--trajectory", name,
+                             "--every", "10", "--quiet"});
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+  }
+  const std::string plain = Slurp(PathOf("t.xyz"));
+  const std::vector<std::string> frames = FrameTexts(plain);
+  ASSERT_EQ(frames.size(), 4u);  // steps 0, 10, 20 and the last, 25
+  EXPECT_NE(frames[3].find(" step=25 "), std::string::npos);
+  const std::string gz = Slurp(PathOf("t.xyz.gz"));
+  ASSERT_TRUE(gz.starts_with("\x1f\x8b")) << "not gzip";
+  const Gunzipped back = GunzipFile(PathOf("t.xyz.gz"));
+  EXPECT_TRUE(back.ok);
+  EXPECT_EQ(back.text, plain);
+  std::string members;
+  for (const std::string& frame : frames) members += GzipMember(frame);
+  EXPECT_EQ(gz, members);
+  EXPECT_EQ(Slurp(PathOf("T.XYZ.GZ")), gz);
+}
+
+TEST_F(CliTest, EqualRunsGiveEqualCompressedTrajectories) {
+  Save(RandomCloud(8, 40), "in.kvl");
+  const auto run = [&](const std::string& name, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"run", "in.kvl", "out.kvl", "--steps", "30", "--quiet",
+                                     "--trajectory", name, "--every", "7"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CliResult r = Cli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Slurp(PathOf(name));
+  };
+  const std::string first = run("a.xyz.gz", {"--threads", "1"});
+  EXPECT_EQ(run("b.xyz.gz", {"--threads", "2"}), first);
+  EXPECT_NE(run("c.xyz.gz", {"--cool"}), first);
 }
 
 TEST_F(CliTest, TrajectoryThatCannotBeWrittenStopsBeforeTheRun) {

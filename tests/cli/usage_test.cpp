@@ -76,7 +76,48 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ImportUnknownFormat", S{"import", "in.xml", "out.kvl"},
                   "'in.xml' does not end in .csv or .json", "import"},
         UsageCase{"ImportMissingOut", S{"import", "in.csv"}, "missing OUT.kvl", "import"},
-        UsageCase{"SquareMissingOut", S{"square"}, "missing OUT.kvl", "square"}),
+        UsageCase{"SquareMissingOut", S{"square"}, "missing OUT.kvl", "square"},
+        UsageCase{"RunDtTwice",
+                  S{"run", "in.kvl", "out.kvl", "--steps", "1", "--dt", "0.1", "--set", "dt=0.2"},
+                  "--dt and --set dt= cannot be given together", "run"},
+        UsageCase{"RunSetUnknownName", S{"run", "in.kvl", "out.kvl", "--steps", "1", "--set", "E1=1"},
+                  "--set 'E1': unknown name (dt, A1..G3, or x, y, z, vx, vy, vz or present with a "
+                  "slot number, e.g. x12)",
+                  "run"},
+        UsageCase{"SquareSetBadValue", S{"square", "sq.kvl", "--set", "B2=two"},
+                  "--set 'B2': 'two' is not a valid floating point value", "square"},
+        UsageCase{"SquareSetWithoutValue", S{"square", "sq.kvl", "--set"},
+                  "option '--set' needs a value", "square"},
+        UsageCase{"ImportSetNoEquals", S{"import", "in.csv", "out.kvl", "--set", "A1"},
+                  "--set 'A1' is not NAME=VALUE", "import"},
+        UsageCase{"ImportSetTwiceUnderTwoNames",
+                  S{"import", "in.csv", "out.kvl", "--set", "u3=1", "--set", "vx3=2"},
+                  "--set 'vx3' given twice", "import"},
+        UsageCase{"ResumeSet", S{"resume", "cp", "out.kvl", "--set", "A1=1", "--set", "A2=1"},
+                  "--set cannot be used with resume: the checkpoint fixes the run's settings and "
+                  "outputs",
+                  "resume"},
+        UsageCase{"RandomWithoutSeed", S{"random", "r.kvl"}, "--seed S is required", "random"},
+        UsageCase{"RandomSeedNegative", S{"random", "r.kvl", "--seed=-1"},
+                  "--seed: '-1' is not a whole number from 0 to 18446744073709551615", "random"},
+        UsageCase{"RandomSeedBeyond64Bits", S{"random", "r.kvl", "--seed", "18446744073709551616"},
+                  "--seed: '18446744073709551616' is not a whole number from 0 to "
+                  "18446744073709551615",
+                  "random"},
+        UsageCase{"RandomSeedWithSpace", S{"random", "r.kvl", "--seed", " 1"},
+                  "--seed: ' 1' is not a whole number from 0 to 18446744073709551615", "random"},
+        UsageCase{"RandomTooManyPresent", S{"random", "r.kvl", "--seed", "1", "--present", "101"},
+                  "--present must be at most 100", "random"},
+        UsageCase{"RandomNegativeBox", S{"random", "r.kvl", "--seed", "1", "--box", "-1"},
+                  "--box must be a finite number, 0 or more", "random"},
+        UsageCase{"RandomInfiniteSpeed", S{"random", "r.kvl", "--seed", "1", "--speed", "inf"},
+                  "--speed must be a finite number, 0 or more", "random"},
+        UsageCase{"RandomNanBoxInHex",
+                  S{"random", "r.kvl", "--seed", "1", "--box", "0x7FFFC000000000000000"},
+                  "--box must be a finite number, 0 or more", "random"},
+        UsageCase{"RandomShortHexSpeed", S{"random", "r.kvl", "--seed", "1", "--speed", "0x3FFF"},
+                  "--speed: '0x3FFF' is not 20 hexadecimal digits after 0x", "random"},
+        UsageCase{"RandomMissingOut", S{"random", "--seed", "1"}, "missing OUT.kvl", "random"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class Help : public CliTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
@@ -95,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Help,
                          ::testing::Values(S{"--help"}, S{"run", "--help"},
                                            S{"run", "a.kvl", "b.kvl", "--steps", "5", "-h"},
                                            S{"show", "--help"}, S{"export", "--help"},
-                                           S{"import", "--help"}, S{"square", "--help"}),
+                                           S{"import", "--help"}, S{"square", "--help"},
+                                           S{"random", "--help"}),
                          // "run a.kvl --help" -> run_a_kvl_help
                          [](const ::testing::TestParamInfo<std::vector<std::string>>& p) {
                            std::string name;
@@ -115,6 +157,24 @@ TEST_F(CliTest, ImportAndExportHelpDescribeTheNumberForm) {
     EXPECT_NE(r.out.find("3FFF8000000000000000"), std::string::npos) << command;
     EXPECT_NE(r.out.find("hex"), std::string::npos) << command;
   }
+}
+
+TEST_F(CliTest, HelpOfEveryCommandTakingSetDescribesItsNames) {
+  for (const char* command : {"run", "import", "square", "random"}) {
+    const CliResult r = Cli({command, "--help"});
+    EXPECT_NE(r.out.find("--set NAME=VALUE"), std::string::npos) << command;
+    EXPECT_NE(r.out.find("present12"), std::string::npos) << command;
+  }
+  EXPECT_EQ(Cli({"resume", "--help"}).out.find("present12"), std::string::npos);
+}
+
+TEST_F(CliTest, RandomHelpNamesTheGeneratorAndTheDefaults) {
+  const CliResult r = Cli({"random", "--help"});
+  for (const char* text : {"std::mt19937_64", "r / 2^64", "(default 100)", "(default 3)",
+                           "(default 0.2)", "dt is 0.001", "A 1, B 2.718"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(Cli({"--help"}).out.find("  random "), std::string::npos);
 }
 
 struct FileCase {
