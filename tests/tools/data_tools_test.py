@@ -32,15 +32,16 @@ def read_bytes(path):
 
 
 class Workspace(unittest.TestCase):
-    """A temporary folder with end.kvl: the easy square after some steps, so
-    that its numbers are 80-bit values no double can hold."""
+    """A temporary folder with end.kvl: a seeded random start of 100 taons
+    after some steps, so that its numbers are 80-bit values no double can
+    hold."""
 
     STEPS = "60"
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="kelvora-tools-")
         self.addCleanup(shutil.rmtree, self.dir, True)
-        cli("square", self.path("start.kvl"))
+        cli("random", self.path("start.kvl"), "--seed", "2026")
         cli("run", self.path("start.kvl"), self.path("end.kvl"), "--steps", self.STEPS, "--quiet")
 
     def path(self, name):
@@ -95,6 +96,20 @@ class JqRoundTrip(Workspace):
         self.assertEqual(after, before)
 
 
+    def test_through_a_pipe(self):
+        # kelvora-cli export end.kvl - --format json | jq . | kelvora-cli import - again.kvl --format json
+        export = subprocess.Popen([CLI, "export", self.path("end.kvl"), "-", "--format", "json"],
+                                  stdout=subprocess.PIPE)
+        jq = subprocess.Popen(["jq", "."], stdin=export.stdout, stdout=subprocess.PIPE)
+        export.stdout.close()
+        done = subprocess.run([CLI, "import", "-", self.path("again.kvl"), "--format", "json"],
+                              stdin=jq.stdout, capture_output=True, text=True)
+        jq.stdout.close()
+        self.assertEqual((export.wait(), jq.wait(), done.returncode), (0, 0, 0), done.stderr)
+        self.assertEqual(done.stderr, "")
+        self.assertEqual(read_bytes(self.path("again.kvl")), read_bytes(self.path("end.kvl")))
+
+
 class PythonJsonRoundTrip(Workspace):
     def test_load_and_dump_imports_bit_for_bit(self):
         cli("export", self.path("end.kvl"), self.path("end.json"))
@@ -118,6 +133,9 @@ class PandasReadsCsv(Workspace):
         frame = pandas.read_csv(self.path("end.csv"), comment="#")
         self.assertEqual(list(frame.columns), self.COLUMNS)
         self.assertEqual(len(frame), 100)
+        # pandas' default float parser may miss the nearest double by one
+        # unit; its exact parser gives the same doubles as Python's.
+        frame = pandas.read_csv(self.path("end.csv"), comment="#", float_precision="round_trip")
         self.assertEqual(list(frame["slot"]), list(range(1, 101)))
 
         # The decimal columns are the values as doubles: compare with the
@@ -158,6 +176,53 @@ class SpreadsheetRoundTrip(Workspace):
         self.assertEqual(done.returncode, 1)
         self.assertIn(f"line {row + 1}, field 'y': '4001' is not 20 hexadecimal digits", done.stderr)
         self.assertFalse(os.path.exists(self.path("no.kvl")))
+
+
+class AseReadsTrajectory(Workspace):
+    """ASE reads every frame, tells the groups apart by species, returns the
+    velocities from get_velocities() and finds the run's settings in each
+    frame; the compressed trajectory reads the same."""
+
+    def run_with_trajectory(self, name):
+        cli("run", self.path("end.kvl"), self.path(f"{name}.kvl"), "--steps", "25",
+            "--trajectory", self.path(name), "--every", "10", "--quiet")
+        return self.path(name)
+
+    def test_frames_species_velocities_and_settings(self):
+        import ase.io
+        import numpy
+
+        plain = ase.io.read(self.run_with_trajectory("run.xyz"), index=":")
+        packed = ase.io.read(self.run_with_trajectory("run.xyz.gz"), index=":")
+        self.assertEqual([f.info["step"] for f in plain], [0, 10, 20, 25])
+        for frame, other in zip(plain, packed):
+            self.assertTrue(numpy.array_equal(frame.positions, other.positions))
+            self.assertTrue(numpy.array_equal(frame.get_velocities(), other.get_velocities()))
+
+        last = plain[-1]
+        document = self.exported_json(self.path("run.xyz.kvl"))
+        present = [taon for taon in document["taons"] if taon["present"]]
+        self.assertEqual(len(last), len(present))
+        # One species per colour group, a different one for each group.
+        pairs = set(zip(last.arrays["group"], last.get_chemical_symbols()))
+        self.assertEqual(len(pairs), 3)
+        self.assertEqual(len({symbol for _, symbol in pairs}), 3)
+        # Unit masses: the velocities are the momenta, and the velo column
+        # other viewers read holds the same numbers.
+        self.assertTrue(numpy.array_equal(last.get_masses(), numpy.ones(len(last))))
+        self.assertTrue(numpy.array_equal(last.get_velocities(), last.arrays["velo"]))
+
+        # The frame records its run: dt, the switches and the parameters.
+        self.assertEqual(last.info["dt"], 0.001)
+        self.assertIn(last.info["FV"], (True, "T"))
+        for name in ("A1", "B2", "G3"):
+            self.assertIn(name, last.info)
+
+        # The last frame is the state the run wrote to its OUT.
+        for taon in present:
+            row = list(last.arrays["id"]).index(taon["taon"])
+            for axis, field in enumerate("xyz"):
+                self.assertAlmostEqual(last.positions[row][axis], taon[field]["value"], delta=1e-15)
 
 
 def main():
