@@ -16,6 +16,7 @@ int ExportCommand(const Words& args);
 int ImportCommand(const Words& args);
 int SquareCommand(const Words& args);
 int ResumeCommand(const Words& args);
+int RenderCommand(const Words& args);
 
 // Prints the help of `command` to standard output; the status of --help.
 int PrintHelp(const std::string& command);

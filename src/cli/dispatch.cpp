@@ -25,6 +25,7 @@ struct Command {
 constexpr Command Commands[] = {
     {"run", RunCommand},       {"show", ShowCommand},     {"export", ExportCommand},
     {"import", ImportCommand}, {"square", SquareCommand}, {"resume", ResumeCommand},
+    {"render", RenderCommand},
 };
 
 // Control bytes of a path or value are escaped: a message must neither stop
