@@ -27,6 +27,7 @@ class SilentDialogs : public kelvora::app::Dialogs {
  public:
   std::optional<QString> OpenFileName(QWidget*) override { return std::nullopt; }
   std::optional<QString> SaveFileName(QWidget*) override { return std::nullopt; }
+  std::optional<QString> SavePictureName(QWidget*) override { return std::nullopt; }
   bool Confirm(QWidget*, const QString&) override { return false; }
   void Information(QWidget*, const QString&) override {}
   void Error(QWidget*, const QString& text) override {

@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-dev
-  zlib1g-dev
+  zlib1g-dev libpng-dev
   help2man librsvg2-bin
 )
 

@@ -20,7 +20,8 @@ constexpr char Name[] = "resume";
 
 // Options of `run` that would change the run the checkpoint continues.
 constexpr const char* FixedByTheCheckpoint[] = {
-    "cool", "no-fv", "dt", "set", "trajectory", "every", "log", "log-every", "checkpoint-every"};
+    "cool", "no-fv", "dt", "set", "trajectory", "every", "log", "log-every", "checkpoint-every",
+    "frames", "frames-every"};
 
 void RefuseRunSettings(const ParsedArgs& args) {
   for (const char* name : FixedByTheCheckpoint) {
@@ -58,6 +59,9 @@ RunPlan PlanFrom(const Checkpoint& c, const ParsedArgs& args) {
   }
   p.trajectory = OutputOf(c, "trajectory");
   p.log = OutputOf(c, "log");
+  if (const std::optional<GrowingOutputPlan> frames = OutputOf(c, "frames")) {
+    p.frames = FramesPlan{frames->path, frames->every};
+  }
   p.checkpoint = args.positionals[0];
   p.checkpointEvery = c.CheckpointEvery;
   p.quiet = args.Has("quiet");
@@ -69,6 +73,7 @@ std::vector<NamedFile> ResumeFiles(const RunPlan& p) {
                                   {"OUT.kvl", p.out, NamedFile::Output}};
   if (p.trajectory) files.push_back({"the trajectory", p.trajectory->path, NamedFile::Output});
   if (p.log) files.push_back({"the run log", p.log->path, NamedFile::Output});
+  if (p.frames) files.push_back({"the frames folder", p.frames->dir, NamedFile::Output});
   return files;
 }
 
@@ -79,7 +84,7 @@ int ResumeCommand(const Words& words) {
       Name, words,
       {{"steps", true}, {"threads", true}, {"quiet", false}, {"cool", false}, {"no-fv", false},
        {"dt", true}, {"set", true, true}, {"trajectory", true}, {"every", true}, {"log", true},
-       {"log-every", true}, {"checkpoint-every", true}});
+       {"log-every", true}, {"checkpoint-every", true}, {"frames", true}, {"frames-every", true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"FILE", "OUT.kvl"});
   RefuseRunSettings(args);

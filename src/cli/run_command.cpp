@@ -50,6 +50,7 @@ std::vector<NamedFile> RunFiles(const std::string& in, const RunPlan& p) {
   if (p.trajectory) files.push_back({"--trajectory", p.trajectory->path, NamedFile::Output});
   if (p.log) files.push_back({"--log", p.log->path, NamedFile::Output});
   if (p.checkpoint) files.push_back({"--checkpoint", *p.checkpoint, NamedFile::Output});
+  if (p.frames) files.push_back({"--frames", p.frames->dir, NamedFile::Output});
   return files;
 }
 
@@ -69,6 +70,9 @@ RunPlan ParseRunPlan(const ParsedArgs& args) {
   }
   p.trajectory = GrowingOption(args, "trajectory", "every", 1);
   p.log = GrowingOption(args, "log", "log-every", DefaultLogEvery);
+  if (const std::optional<GrowingOutputPlan> frames = GrowingOption(args, "frames", "frames-every", 1)) {
+    p.frames = FramesPlan{frames->path, frames->every};
+  }
   p.checkpoint = args.Value("checkpoint");
   if (const auto every = args.Value("checkpoint-every")) {
     if (!p.checkpoint) throw UsageError(Name, "--checkpoint-every needs --checkpoint");
@@ -86,7 +90,8 @@ int RunCommand(const Words& words) {
       Name, words,
       {{"steps", true}, {"cool", false}, {"no-fv", false}, {"dt", true}, {"threads", true},
        {"trajectory", true}, {"every", true}, {"log", true}, {"log-every", true},
-       {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true}});
+       {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true},
+       {"frames", true}, {"frames-every", true}});
   if (args.help) return PrintHelp(Name);
   const RunPlan plan = ParseRunPlan(args);
   const std::optional<std::string> dt = args.Value("dt");

@@ -96,7 +96,10 @@ class Session {
 
   int Run() {
     const auto started = Clock::now();
-    if (plan_.firstStep == 0) ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, 0); });
+    if (plan_.firstStep == 0) {
+      ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, 0); });
+      Frame(0);
+    }
     const std::optional<Stop> stop = Steps();
     if (stop && stop->kind == Stop::Fault) return Faulted(*stop);
     if (stop) return Interrupted(*stop);
@@ -110,6 +113,7 @@ class Session {
     if (plan_.log) paths.push_back(plan_.log->path);
     if (plan_.checkpoint) paths.push_back(*plan_.checkpoint);
     for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p); });
+    if (plan_.frames) CheckFramesFolder(*plan_.frames, plan_.firstStep);
   }
 
   template <class Fn>
@@ -135,12 +139,19 @@ class Session {
         break;
       }
       ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, k); });
+      Frame(k);
       if (CheckpointDue(k)) Checkpoint(k);
       progress.Update(k);
       plain.Update(k);
     }
     progress.Finish();
     return stop;
+  }
+
+  // Frames are whole files each: a resumed run writes again those after its
+  // checkpoint, with the same pixels.
+  void Frame(std::int64_t k) {
+    if (plan_.frames) WriteFrameOnGrid(*plan_.frames, m_, k);
   }
 
   bool CheckpointDue(std::int64_t k) const {
@@ -162,6 +173,7 @@ class Session {
     c.Fv = plan_.step.Fv;
     c.CheckpointEvery = plan_.checkpointEvery;
     for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
+    if (plan_.frames) c.Outputs.push_back({"frames", AbsolutePath(plan_.frames->dir), 0, plan_.frames->every});
     WriteCheckpointFile(*plan_.checkpoint, c);
     lastCheckpoint_ = Clock::now();
   }

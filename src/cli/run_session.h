@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/frame_pictures.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 
@@ -27,6 +28,7 @@ struct RunPlan {
   StepOptions step;
   std::optional<GrowingOutputPlan> trajectory;
   std::optional<GrowingOutputPlan> log;
+  std::optional<FramesPlan> frames;
   std::optional<std::string> checkpoint;
   std::int64_t checkpointEvery = 1000;  // steps; a checkpoint is also taken once a minute
   bool quiet = false;

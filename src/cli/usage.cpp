@@ -49,11 +49,12 @@ constexpr char Settings[] =
     "presence byte is an integer 0..255 (0 absent). A changed taon starts its next\n"
     "step from the new value. Each NAME may be given once.\n";
 
-constexpr std::array<CommandHelp, 7> Commands{{
+constexpr std::array<CommandHelp, 8> Commands{{
     {"run",
      "kelvora-cli run IN.kvl OUT.kvl --steps N [--cool] [--no-fv] [--dt X] [--threads T] "
      "[--trajectory FILE.xyz [--every K]] [--log FILE.csv [--log-every K]] "
-     "[--checkpoint FILE [--checkpoint-every K]] [--set NAME=VALUE].. [--quiet]",
+     "[--checkpoint FILE [--checkpoint-every K]] [--frames DIR [--frames-every K]] "
+     "[--set NAME=VALUE].. [--quiet]",
      "Loads IN.kvl as the program's Open does, performs N steps of the simulation and\n"
      "writes the state reached to OUT.kvl (OUT may be IN). The result is bit for bit\n"
      "what the window's run of N steps from the same file and dt leaves.\n"
@@ -89,6 +90,13 @@ constexpr std::array<CommandHelp, 7> Commands{{
      "                      the end (see 'kelvora-cli resume --help')\n"
      "  --checkpoint-every K  checkpoint interval in steps (default 1000)\n"
      "  --set NAME=VALUE    change a number of IN before the run (see below)\n"
+     "  --frames DIR        write the taon image of the start and of every K-th step\n"
+     "                      as DIR/frame_000000.png, frame_000001.png, ... (frame n\n"
+     "                      shows step n x K) in the window's default view, as\n"
+     "                      'kelvora-cli render' draws it; DIR must exist. A video:\n"
+     "                      ffmpeg -framerate 30 -i DIR/frame_%06d.png\n"
+     "                             -pix_fmt yuv420p out.mp4\n"
+     "  --frames-every K    step interval for --frames (default 1)\n"
      "  --quiet             no progress reports and no closing line\n"
      "\n"
      "Every output is checked before the first step: a folder that does not exist or\n"
@@ -172,6 +180,33 @@ constexpr std::array<CommandHelp, 7> Commands{{
      "  jq '.parameters.A1.value = 0.5' end.json | kelvora-cli import - new.kvl \\\n"
      "      --format json\n",
      true, true},
+    {"render",
+     "kelvora-cli render IN.kvl OUT.png [--theta T] [--phi P] [--psi S] [--scale Z] "
+     "[--size WxH] [--centre X,Y] [--numbers]",
+     "Draws the taon image of IN.kvl as the window's drawing area shows it and writes\n"
+     "it as the PNG picture OUT.png: the same pixels as the window's File > Save\n"
+     "Picture in the same view, size and centre.\n"
+     "\n"
+     "  --theta T           accumulated turn about the first axis, in radians\n"
+     "  --phi P             accumulated turn about the third axis, in radians\n"
+     "  --psi S             accumulated turn about the second axis, in radians\n"
+     "                      (all three 0 by default, as the window starts; each\n"
+     "                      press of a turn button adds or takes 0.01 at the\n"
+     "                      track bar's first position)\n"
+     "  --scale Z           zoom (default 120, the window's start and 'Move to\n"
+     "                      center')\n"
+     "  --size WxH          picture size in pixels, 1 to 16384 each (default\n"
+     "                      596x195, the window's drawing area at its first size)\n"
+     "  --centre X,Y        the pixel the view is centred on (default: the middle\n"
+     "                      of the picture, halves rounded to even). The window\n"
+     "                      centres on half its outer width, frame included, so\n"
+     "                      with a frame 2 pixels wide on each side its centre is\n"
+     "                      300,98 at the first size\n"
+     "  --numbers           write the taon numbers beside the taons (View > Show\n"
+     "                      Numbers of Points)\n"
+     "\n"
+     "Numbers are decimals with '.'. OUT.png is replaced whole or not at all.\n",
+     false, false},
     {"square", "kelvora-cli square OUT.kvl [--set NAME=VALUE]..",
      "Writes the easy square, four taons at rest at the corners of a square, with\n"
      "dt 0.001, as a starting point.\n"
@@ -211,7 +246,7 @@ constexpr std::array<CommandHelp, 7> Commands{{
 }};
 
 constexpr char ToolUsage[] =
-    "kelvora-cli <command> [arguments]   (run, resume, show, export, import, square, random)";
+    "kelvora-cli <command> [arguments]   (run, resume, show, export, import, square, random, render)";
 
 constexpr char ToolHelp[] =
     "Runs, inspects and converts Kelvora configurations (.kvl) without the window.\n"
@@ -224,6 +259,7 @@ constexpr char ToolHelp[] =
     "  import   read a configuration from CSV or JSON\n"
     "  square   write the easy square\n"
     "  random   write a seeded random start\n"
+    "  render   draw the taon image as a PNG picture\n"
     "\n"
     "'kelvora-cli <command> --help' describes each; 'kelvora-cli --version' prints\n"
     "the version.\n"

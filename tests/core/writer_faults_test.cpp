@@ -24,6 +24,7 @@
 #include "kelvora/comment_file.h"
 #include "kelvora/config_file.h"
 #include "kelvora/errors.h"
+#include "kelvora/png_file.h"
 #include "kelvora/start_file.h"
 #include "distinct_model.h"
 #include "temp_folder.h"
@@ -61,6 +62,12 @@ const Writer Writers[] = {
        AtomicFile file(path);
        for (int frame = 0; frame < 3; ++frame) file.Append("frame " + std::to_string(frame) + "\n");
        file.Commit();
+     },
+     false, false},
+    {"WritePngFile",
+     [](const std::string& path) {
+       RgbImage image{3, 2, std::vector<std::uint8_t>(3 * 2 * 3, 0x7F)};
+       WritePngFile(path, image);
      },
      false, false},
 };

@@ -10,6 +10,7 @@ namespace kelvora::app {
 namespace {
 
 const char* const ConfigFilter = "Taons files (*.kvl)";
+const char* const PictureFilter = "PNG pictures (*.png)";
 
 // A chosen file makes its folder the current folder, so that comment files
 // and later dialogs work in the folder the user last chose.
@@ -28,9 +29,9 @@ std::optional<QString> Chosen(const QString& fileName) {
 
 QString ErrorBoxText(const QString& message) { return message + QLatin1Char('.'); }
 
-QString WithDefaultExtension(const QString& fileName) {
+QString WithDefaultExtension(const QString& fileName, const QString& extension) {
   if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
-  return fileName + QStringLiteral(".kvl");
+  return fileName + QLatin1Char('.') + extension;
 }
 
 std::optional<QString> QtDialogs::OpenFileName(QWidget* parent) {
@@ -51,6 +52,16 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return Chosen(dialog.selectedFiles().first());
+}
+
+std::optional<QString> QtDialogs::SavePictureName(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Save Picture"), QDir::currentPath(),
+                     QString::fromLatin1(PictureFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  // A picture does not move the folder configurations are opened from.
+  return WithDefaultExtension(dialog.selectedFiles().first(), QStringLiteral("png"));
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& question) {

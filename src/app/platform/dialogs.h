@@ -17,6 +17,10 @@ class Dialogs {
   // cancelled.
   virtual std::optional<QString> OpenFileName(QWidget* parent) = 0;
   virtual std::optional<QString> SaveFileName(QWidget* parent) = 0;
+  // File dialog for a picture: filter "PNG pictures (*.png)", "png" appended
+  // when the chosen name has no extension; asks before replacing a file.
+  // nullopt when cancelled.
+  virtual std::optional<QString> SavePictureName(QWidget* parent) = 0;
   // "Confirm" box with Yes and No; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& question) = 0;
   // "Information" box with OK.
@@ -30,6 +34,7 @@ class QtDialogs : public Dialogs {
  public:
   std::optional<QString> OpenFileName(QWidget* parent) override;
   std::optional<QString> SaveFileName(QWidget* parent) override;
+  std::optional<QString> SavePictureName(QWidget* parent) override;
   bool Confirm(QWidget* parent, const QString& question) override;
   void Information(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
@@ -39,6 +44,6 @@ class QtDialogs : public Dialogs {
 QString ErrorBoxText(const QString& message);
 
 // Adds the default extension "kvl" to a chosen name that has none.
-QString WithDefaultExtension(const QString& fileName);
+QString WithDefaultExtension(const QString& fileName, const QString& extension = QStringLiteral("kvl"));
 
 }  // namespace kelvora::app

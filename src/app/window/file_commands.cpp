@@ -1,4 +1,4 @@
-// New, Open, Save, Save As and the two image commands.
+// New, Open, Save, Save As, Save Picture and the two image commands.
 
 #include <QLineEdit>
 
@@ -6,10 +6,12 @@
 #include "app/panels/run_control.h"
 #include "app/platform/dialogs.h"
 #include "app/window/main_window.h"
+#include "app/window/scene_widget.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
 #include "kelvora/errors.h"
 #include "kelvora/figures.h"
+#include "kelvora/png_file.h"
 #include "kelvora/start_file.h"
 
 namespace kelvora::app {
@@ -95,6 +97,18 @@ void TMainForm::SaveUnderChosenName() {
   ShowFileName();
   WriteConfigRecord(model_, model_.CurrentFileName);
   RememberStartTarget();
+}
+
+void TMainForm::SavePicture1Click() {
+  const std::optional<QString> chosen = dialogs_.SavePictureName(this);
+  if (!chosen) return;
+  try {
+    // What the drawing area shows: the canvas reaches under the window's
+    // frame, which hides its right edge.
+    WritePngFile(chosen->toStdString(), canvas_.ToRgbImage(scene_->width(), scene_->height()));
+  } catch (const IoError& e) {
+    throw KelvoraError("The picture could not be saved as '" + chosen->toStdString() + "': " + e.what());
+  }
 }
 
 void TMainForm::Daons1Click() {

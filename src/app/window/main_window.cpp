@@ -74,6 +74,8 @@ void TMainForm::createActions() {
   open1_ = make("Open1", QStringLiteral("Open"), QKeySequence(Qt::Key_F3), &TMainForm::Open1Click);
   save1_ = make("Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::Save1Click);
   saveas1_ = make("Saveas1", QStringLiteral("Save As ..."), {}, &TMainForm::Saveas1Click);
+  savePicture1_ = make("SavePicture1", QStringLiteral("Save Picture..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+                       &TMainForm::SavePicture1Click);
   exit1_ = make("Exit1", QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X), &TMainForm::Exit1Click);
   daons1_ = make("Daons1", QStringLiteral("Taons"), QKeySequence(Qt::Key_F5), &TMainForm::Daons1Click);
   spiral1_ = make("Spiral1", QStringLiteral("Spiral"), {}, &TMainForm::Spiral1Click);
@@ -100,6 +102,8 @@ void TMainForm::createActions() {
 void TMainForm::createMenus() {
   fileMenu_ = menuBar()->addMenu(QStringLiteral("File"));
   fileMenu_->addActions({new1_, open1_, save1_, saveas1_});
+  fileMenu_->addSeparator();
+  fileMenu_->addAction(savePicture1_);
   fileMenu_->addSeparator();
   fileMenu_->addAction(exit1_);
 

@@ -96,6 +96,8 @@ class TMainForm : public QMainWindow {
   void OpenNamedFile(const QString& path);
   void Save1Click();
   void Saveas1Click();
+  // Writes the drawing area as a PNG picture, pixel for pixel as shown.
+  void SavePicture1Click();
   void Daons1Click();
   void Spiral1Click();
   void Exit1Click();
@@ -190,6 +192,7 @@ class TMainForm : public QMainWindow {
   QAction* open1_ = nullptr;
   QAction* save1_ = nullptr;
   QAction* saveas1_ = nullptr;
+  QAction* savePicture1_ = nullptr;
   QAction* exit1_ = nullptr;
   QAction* daons1_ = nullptr;
   QAction* spiral1_ = nullptr;

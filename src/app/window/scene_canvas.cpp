@@ -3,20 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
-#include "kelvora/segment_clip.h"
+#include "kelvora/raster_line.h"
+#include "kelvora/raster_rectangle.h"
 
 namespace kelvora::app {
-
-namespace {
-
-// Longer lines are first cut down to the image so that drawing stays quick
-// however far away a projected point lands.
-constexpr long long UnclippedLength = 4096;
-
-}  // namespace
 
 SceneCanvas::SceneCanvas(const QFont& font) : font_(font) {
   // Plain pixels, no smoothing: every text pixel has exactly the font or
@@ -60,59 +51,45 @@ void SceneCanvas::FillSpan(int left, int top, int right, int bottom, Color c) {
 }
 
 void SceneCanvas::Rectangle(int left, int top, int right, int bottom) {
-  if (right <= left || bottom <= top) return;
-  FillSpan(left, top, right, bottom, brush_);
-  FillSpan(left, top, right, top + 1, pen_);
-  FillSpan(left, bottom - 1, right, bottom, pen_);
-  FillSpan(left, top, left + 1, bottom, pen_);
-  FillSpan(right - 1, top, right, bottom, pen_);
+  RasterRectangle(left, top, right, bottom, pen_, brush_,
+                  [this](int l, int t, int r, int b, Color c) { FillSpan(l, t, r, b, c); });
 }
 
 void SceneCanvas::SetPixel(int x, int y, Color c) { Plot(x, y, c); }
 
 void SceneCanvas::Line(int x1, int y1, int x2, int y2) {
-  long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  long long dy = std::llabs(static_cast<long long>(y2) - y1);
-  bool drawEnd = false;
-  if (std::max(dx, dy) > UnclippedLength) {
-    Segment s{static_cast<long double>(x1), static_cast<long double>(y1), static_cast<long double>(x2),
-              static_cast<long double>(y2)};
-    if (!ClipSegment(s, -2, -2, image_.width() + 1, image_.height() + 1)) return;
-    const bool endInside = s.x2 == x2 && s.y2 == y2;
-    x1 = int(std::lround(s.x1));
-    y1 = int(std::lround(s.y1));
-    x2 = int(std::lround(s.x2));
-    y2 = int(std::lround(s.y2));
-    drawEnd = !endInside;
-    dx = std::llabs(static_cast<long long>(x2) - x1);
-    dy = std::llabs(static_cast<long long>(y2) - y1);
-  }
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  long long err = dx - dy;
-  int x = x1, y = y1;
-  while (x != x2 || y != y2) {
-    Plot(x, y, pen_);
-    const long long e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
-    }
-  }
-  if (drawEnd) Plot(x, y, pen_);
+  RasterLine(x1, y1, x2, y2, image_.width(), image_.height(), [this](int x, int y) { Plot(x, y, pen_); });
 }
 
+int SceneCanvas::TextWidth(const std::string& text) const {
+  return QFontMetrics(font_).horizontalAdvance(QString::fromStdString(text));
+}
+
+int SceneCanvas::TextHeight() const { return QFontMetrics(font_).height(); }
+
 void SceneCanvas::TextOut(int x, int y, const std::string& text) {
-  const QString s = QString::fromStdString(text);
   const QFontMetrics metrics(font_);
   QPainter p(&image_);
-  p.fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(), ToQColor(brush_));
+  p.fillRect(x, y, TextWidth(text), TextHeight(), ToQColor(brush_));
   p.setFont(font_);
   p.setPen(ToQColor(fontColor_));
-  p.drawText(x, y + metrics.ascent(), s);
+  p.drawText(x, y + metrics.ascent(), QString::fromStdString(text));
+}
+
+RgbImage SceneCanvas::ToRgbImage(int width, int height) const {
+  RgbImage out{std::max(width, 0), std::max(height, 0), {}};
+  out.Rgb.assign(static_cast<std::size_t>(out.Width) * out.Height * 3, 0);
+  const int w = std::min(out.Width, image_.width()), h = std::min(out.Height, image_.height());
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    std::uint8_t* to = out.Rgb.data() + static_cast<std::size_t>(y) * out.Width * 3;
+    for (int x = 0; x < w; ++x) {
+      *to++ = static_cast<std::uint8_t>(qRed(row[x]));
+      *to++ = static_cast<std::uint8_t>(qGreen(row[x]));
+      *to++ = static_cast<std::uint8_t>(qBlue(row[x]));
+    }
+  }
+  return out;
 }
 
 }  // namespace kelvora::app

@@ -9,6 +9,7 @@
 
 #include "app/platform/qt_colors.h"
 #include "kelvora/canvas.h"
+#include "kelvora/png_file.h"
 
 namespace kelvora::app {
 
@@ -21,6 +22,12 @@ class SceneCanvas : public Canvas {
   const QImage& Image() const { return image_; }
   // Pixel colour in 0x00BBGGRR, or -1 outside the image.
   long long PixelAt(int x, int y) const;
+  // The opaque box TextOut fills behind a text.
+  int TextWidth(const std::string& text) const;
+  int TextHeight() const;
+  // The top-left width x height pixels as RGB bytes, for writing them out;
+  // black where the image does not reach.
+  RgbImage ToRgbImage(int width, int height) const;
 
   void SetPenColor(Color c) override { pen_ = c; }
   void SetBrushColor(Color c) override { brush_ = c; }

@@ -5,6 +5,7 @@
 
 #include "app/panels/run_control.h"
 #include "app/window/main_window.h"
+#include "kelvora/scene_picture.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
 #include "kelvora/figures.h"
@@ -20,7 +21,7 @@ const char* const FigureName = "ThetraSpiral";
 
 void TMainForm::FormCreate() {
   UpdateCenter();
-  view_.ViewScale = 120;
+  view_.ViewScale = DefaultViewScale;
   view_.DTheta = 0;
   view_.DPsi = 0;
   view_.DPhi = 0;

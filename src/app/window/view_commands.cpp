@@ -5,6 +5,7 @@
 
 #include "app/panels/view_controls.h"
 #include "app/window/main_window.h"
+#include "kelvora/scene_picture.h"
 
 namespace kelvora::app {
 
@@ -62,7 +63,7 @@ void TMainForm::ShowNumbersOfPointsClick() {
 }
 
 void TMainForm::MoveToCenterClick() {
-  view_.ViewScale = 120;
+  view_.ViewScale = DefaultViewScale;
   view_.OffsetX = 0;
   view_.OffsetY = 0;
   Redraw();

@@ -2,6 +2,7 @@
 // Answering Qt's own modal dialogs from a test: a step that runs inside the
 // dialog's event loop once it is up, as a user's typing would.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>

@@ -34,6 +34,12 @@ std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*) {
   return Next(saveAnswers);
 }
 
+std::optional<QString> ScriptedDialogs::SavePictureName(QWidget*) {
+  WhileOpen();
+  ++pictureAsked;
+  return Next(pictureAnswers);
+}
+
 bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {
   WhileOpen();
   questions << question;

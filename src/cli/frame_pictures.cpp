@@ -1,0 +1,33 @@
+#include "cli/frame_pictures.h"
+
+#include <cstdio>
+
+#include "cli/cli_errors.h"
+#include "kelvora/file_path.h"
+#include "kelvora/growing_file.h"
+#include "kelvora/png_file.h"
+#include "kelvora/scene_picture.h"
+
+namespace kelvora::cli {
+
+std::string FramePath(const std::string& dir, std::int64_t number) {
+  char name[40];
+  std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(number));
+  return JoinPath(dir, name);
+}
+
+void CheckFramesFolder(const FramesPlan& plan, std::int64_t step) {
+  // The first frame the run writes is on the grid at or after `step`.
+  const std::int64_t first = (step + plan.every - 1) / plan.every;
+  const std::string path = FramePath(plan.dir, first);
+  NamingPath(path, [&] { CheckCanWrite(path); });
+}
+
+void WriteFrameOnGrid(const FramesPlan& plan, const Model& m, std::int64_t step) {
+  if (step % plan.every != 0) return;
+  const std::string path = FramePath(plan.dir, step / plan.every);
+  const ImageCanvas picture = DrawTaonPicture(m, PictureView{});
+  NamingPath(path, [&] { WritePngFile(path, picture.Image()); });
+}
+
+}  // namespace kelvora::cli
