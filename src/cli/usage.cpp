@@ -169,8 +169,8 @@ constexpr std::array<CommandHelp, 7> Commands{{
      "\n"
      "IN '-' reads standard input (at most 4 MiB, as a file), OUT '-' writes the\n"
      "configuration to standard output:\n"
-     "  jq '.parameters.A1.value = 0.5' end.json | kelvora-cli import - new.kvl \\\n"
-     "      --format json\n",
+     "  jq '.parameters.A1.value = 0.5' end.json |\n"
+     "      kelvora-cli import - new.kvl --format json\n",
      true, true},
     {"square", "kelvora-cli square OUT.kvl [--set NAME=VALUE]..",
      "Writes the easy square, four taons at rest at the corners of a square, with\n"
