@@ -47,7 +47,9 @@ ParsedArgs ParseArgs(const std::string& command, const std::vector<std::string>&
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionInfo* option = FindOption(known, name);
     if (option == nullptr) throw UsageError(command, "unknown option " + QuotedValue("--" + name));
-    if (parsed.Has(name) && !option->repeatable) throw UsageError(command, "option '--" + name + "' given twice");
+    if (parsed.Has(name) && !option->repeatable) {
+      throw UsageError(command, "option '--" + name + "' given twice");
+    }
     std::string value;
     if (option->takesValue) {
       if (eq != std::string::npos) {

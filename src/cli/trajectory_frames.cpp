@@ -11,8 +11,9 @@ namespace kelvora::cli {
 bool IsGzipPath(const std::string& path) {
   constexpr std::string_view Suffix = ".gz";
   if (path.size() < Suffix.size()) return false;
-  return std::equal(Suffix.begin(), Suffix.end(), path.end() - Suffix.size(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return std::equal(Suffix.begin(), Suffix.end(), path.end() - Suffix.size(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 FrameWriter TrajectoryFrames(const std::string& path, const StepOptions& options) {

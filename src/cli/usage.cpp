@@ -177,8 +177,8 @@ constexpr std::array<CommandHelp, 8> Commands{{
      "\n"
      "IN '-' reads standard input (at most 4 MiB, as a file), OUT '-' writes the\n"
      "configuration to standard output:\n"
-     "  jq '.parameters.A1.value = 0.5' end.json | kelvora-cli import - new.kvl \\\n"
-     "      --format json\n",
+     "  jq '.parameters.A1.value = 0.5' end.json |\n"
+     "      kelvora-cli import - new.kvl --format json\n",
      true, true},
     {"render",
      "kelvora-cli render IN.kvl OUT.png [--theta T] [--phi P] [--psi S] [--scale Z] "

@@ -43,8 +43,9 @@ TEST_P(GzipMemberOf, HasAFixedHeaderAndReadsBackExactly) {
   EXPECT_EQ(member.substr(0, 8), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8));
   EXPECT_EQ(static_cast<unsigned char>(member[9]), 255);
   const std::size_t trailer = member.size() - 8;
-  EXPECT_EQ(LittleEndian32(member, trailer),
-            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+  EXPECT_EQ(LittleEndian32(member, trailer), crc);
   EXPECT_EQ(LittleEndian32(member, trailer + 4), bytes.size());
   Put(PathOf("one.gz"), member);
   const Gunzipped back = GunzipFile(PathOf("one.gz"));

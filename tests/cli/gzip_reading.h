@@ -21,7 +21,9 @@ inline Gunzipped GunzipFile(const std::string& path) {
   if (f == nullptr) return g;
   char buffer[4096];
   int n = 0;
-  while ((n = gzread(f, buffer, sizeof buffer)) > 0) g.text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = gzread(f, buffer, sizeof buffer)) > 0) {
+    g.text.append(buffer, static_cast<std::size_t>(n));
+  }
   int error = Z_OK;
   gzerror(f, &error);
   g.ok = n == 0 && error == Z_OK;

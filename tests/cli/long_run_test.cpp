@@ -157,7 +157,8 @@ class InterruptedRun : public LongRunTest, public ::testing::WithParamInterface<
       if (::chdir(folder_.c_str()) != 0) ::_exit(99);
       if (::freopen("run.err", "w", stderr) == nullptr) ::_exit(97);
       ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "run", "in.kvl", "cut.kvl", "--steps", Target,
-              "--trajectory", trajectory.c_str(), "--every", "7", "--log", "cut.csv", "--log-every", "7",
+              "--trajectory", trajectory.c_str(), "--every", "7", "--log", "cut.csv", "--log-every",
+              "7",
               "--checkpoint", "cut.ckpt", "--checkpoint-every", "100000", "--quiet",
               static_cast<char*>(nullptr));
       ::_exit(98);

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                 S{"square", "sq.kvl", "--set", "present5=1", "--set", "x5=0.1", "--set", "w5=-2"},
                 "sq.kvl",
                 [] {
-                  return Changed(EasySquare(), [](Model& m) { PlaceTaon(m, 5, 0.1L, 0, 0, 0, 0, -2); });
+                  return Changed(EasySquare(),
+                                 [](Model& m) { PlaceTaon(m, 5, 0.1L, 0, 0, 0, 0, -2); });
                 }},
         SetCase{"ImportDtAndPresence",
                 [](const std::string& folder) { Put(folder + "/in.csv", ConfigToCsv(Cloud())); },

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RunDtTwice",
                   S{"run", "in.kvl", "out.kvl", "--steps", "1", "--dt", "0.1", "--set", "dt=0.2"},
                   "--dt and --set dt= cannot be given together", "run"},
-        UsageCase{"RunSetUnknownName", S{"run", "in.kvl", "out.kvl", "--steps", "1", "--set", "E1=1"},
+        UsageCase{"RunSetUnknownName",
+                  S{"run", "in.kvl", "out.kvl", "--steps", "1", "--set", "E1=1"},
                   "--set 'E1': unknown name (dt, A1..G3, or x, y, z, vx, vy, vz or present with a "
                   "slot number, e.g. x12)",
                   "run"},
