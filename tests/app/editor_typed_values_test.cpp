@@ -24,10 +24,12 @@
 #include "app/platform/locale_text.h"
 #include "support/file_bytes.h"
 #include "support/editor_test_model.h"
+#include "support/when_modal.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
 using namespace kelvora::app::testing;
+using kelvora::testing::WhenModal;
 
 namespace {
 
@@ -43,22 +45,6 @@ void ExposeAgain(QWidget& dialog) {
 void Touch(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) qFatal("cannot create %s", qPrintable(path));
-}
-
-// Runs `step` once a modal widget of type T is active, inside its loop.
-template <class T>
-void WhenModal(std::function<void(T&)> step) {
-  QTimer::singleShot(0, [step] {
-    T* modal = nullptr;
-    if (!QTest::qWaitFor([&] {
-          modal = qobject_cast<T*>(QApplication::activeModalWidget());
-          return modal != nullptr && modal->isVisible();
-        })) {
-      qWarning("no modal dialog opened");
-      return;
-    }
-    step(*modal);
-  });
 }
 
 constexpr int ParamOffset = 10;

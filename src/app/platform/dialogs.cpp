@@ -53,6 +53,18 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent) {
   return Chosen(dialog.selectedFiles().first());
 }
 
+ExportType CsvExport() { return {QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")}; }
+
+ExportType PngExport() { return {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png")}; }
+
+std::optional<QString> QtDialogs::SaveExportName(QWidget* parent, const ExportType& type) {
+  QFileDialog dialog(parent, QString(), QDir::currentPath(), type.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(type.suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
 bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
   return QMessageBox::question(parent, QStringLiteral("Confirm"), question,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

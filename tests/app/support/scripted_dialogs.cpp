@@ -34,6 +34,12 @@ std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*) {
   return Next(saveAnswers);
 }
 
+std::optional<QString> ScriptedDialogs::SaveExportName(QWidget*, const app::ExportType& type) {
+  WhileOpen();
+  exportFilters << type.filter;
+  return Next(exportAnswers);
+}
+
 bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {
   WhileOpen();
   questions << question;
