@@ -76,6 +76,8 @@ class RunPlotTest : public QObject {
   void logScaleLeavesOutWhatItCannotShow();
   void logAxesKeepFewLabels_data();
   void logAxesKeepFewLabels();
+  void longRunsShowEvenlyChosenPoints_data();
+  void longRunsShowEvenlyChosenPoints();
   void savedPictureIsTheChart();
   void cancelledSaveWritesNothing();
   void failedSavesReportAndKeepTheTarget_data();
@@ -249,6 +251,37 @@ void RunPlotTest::logAxesKeepFewLabels() {
     QVERIFY2(log->tickCount() >= 2 && log->tickCount() <= 9,
              qPrintable(QStringLiteral("%1 ticks from %2 to %3").arg(log->tickCount()).arg(log->min()).arg(log->max())));
   }
+}
+
+void RunPlotTest::longRunsShowEvenlyChosenPoints_data() {
+  QTest::addColumn<int>("samples");
+  QTest::addColumn<int>("shown");
+  QTest::addColumn<int>("spacing");  // samples between two shown points
+  const int most = int(app::RunChart::MaxPointsShown);
+  QTest::newRow("fewer than the most") << most - 1 << most - 1 << 1;
+  QTest::newRow("exactly the most") << most << most << 1;
+  QTest::newRow("one more: every second") << most + 1 << most / 2 + 1 << 2;
+  QTest::newRow("a full store") << 4095 << 684 << 6;
+}
+
+void RunPlotTest::longRunsShowEvenlyChosenPoints() {
+  QFETCH(int, samples);
+  QFETCH(int, shown);
+  QFETCH(int, spacing);
+  std::vector<RunStats> kept;
+  for (int step = 0; step < samples; ++step) {
+    RunStats s;
+    s.Step = step;
+    s.KineticEnergy = s.MaxSpeed = step + 1;
+    kept.push_back(s);
+  }
+  app::RunChart chart;
+  chart.Show(kept);
+  const QList<QPointF> points = chart.EnergySeries()->points();
+  QCOMPARE(points.size(), shown);
+  QCOMPARE(points.front().x(), 0.0);
+  QCOMPARE(points.back().x(), double(samples - 1));  // the latest state is always shown
+  QCOMPARE(points[1].x() - points[0].x(), double(spacing));
 }
 
 void RunPlotTest::savedPictureIsTheChart() {

@@ -64,6 +64,17 @@ std::pair<double, double> Widened(double low, double high, bool logScale) {
   return {low - pad, high + pad};
 }
 
+// Every stride-th sample and the last one: no more points than the chart
+// has pixels for, since a redraw's cost grows with the points.
+std::vector<std::size_t> ShownSamples(std::size_t count) {
+  std::vector<std::size_t> shown;
+  if (count == 0) return shown;
+  const std::size_t stride = (count + RunChart::MaxPointsShown - 1) / RunChart::MaxPointsShown;
+  for (std::size_t i = 0; i < count; i += stride) shown.push_back(i);
+  if (shown.back() != count - 1) shown.push_back(count - 1);
+  return shown;
+}
+
 }  // namespace
 
 RunChart::RunChart() {
@@ -122,9 +133,10 @@ void RunChart::Show(const std::vector<RunStats>& samples) {
 void RunChart::Fill(QLineSeries* series, QAbstractAxis* axis, const std::vector<RunStats>& samples,
                     Extended RunStats::*value) {
   QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(samples.size()));
+  points.reserve(static_cast<qsizetype>(std::min(samples.size(), MaxPointsShown + 1)));
   double low = 0, high = 0;
-  for (const RunStats& s : samples) {
+  for (const std::size_t i : ShownSamples(samples.size())) {
+    const RunStats& s = samples[i];
     const double y = static_cast<double>(s.*value);
     if (!std::isfinite(y) || (logScale_ && y <= 0)) continue;
     low = points.isEmpty() ? y : std::min(low, y);

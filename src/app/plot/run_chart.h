@@ -16,6 +16,9 @@ class RunChart : public QChart {
   Q_OBJECT
 
  public:
+  // A line shows at most this many samples, evenly chosen, and the last.
+  static constexpr std::size_t MaxPointsShown = 800;
+
   RunChart();
 
   // Shows `samples`. On a logarithmic scale a value that is not positive

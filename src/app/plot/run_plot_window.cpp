@@ -25,7 +25,8 @@ RunPlotWindow::RunPlotWindow(Dialogs& dialogs, QWidget* parent)
   setWindowTitle(QStringLiteral("Run Plot"));
   setAttribute(Qt::WA_DeleteOnClose);
   view_->setObjectName(QStringLiteral("RunChartView"));
-  view_->setRenderHint(QPainter::Antialiasing);
+  // Plain lines: antialiasing would double what a redraw costs the run.
+  view_->setRenderHint(QPainter::Antialiasing, false);
   logScale_->setObjectName(QStringLiteral("LogScale"));
   auto* saveData = new QPushButton(QStringLiteral("Save Data..."), this);
   saveData->setObjectName(QStringLiteral("SaveData"));

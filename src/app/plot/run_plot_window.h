@@ -6,7 +6,9 @@
 //
 // The run loop hands it every step (AddStep: only the statistics are
 // computed and stored); the chart is redrawn from a timer at most every
-// RefreshMs, never once per step, so that a run is not slowed.
+// RefreshMs, never once per step. A redraw costs the main thread a few
+// milliseconds, so the period keeps it to a few per cent of a run's time
+// (bench/window_run_bench.cpp measures it).
 
 #include <QWidget>
 
@@ -27,7 +29,7 @@ class RunPlotWindow : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int RefreshMs = 100;
+  static constexpr int RefreshMs = 500;
 
   // A window of its own over `parent`, deleted when closed.
   RunPlotWindow(Dialogs& dialogs, QWidget* parent);
