@@ -1,6 +1,8 @@
 // Step rate of the window's run (step, counter, drawing, event processing)
 // against the bare model step on the same 100-taon cloud: the drawing must
-// cost the user no more than a tenth of the simulation speed.
+// cost the user no more than a tenth of the simulation speed. The same run
+// with the run plot open shows what sampling every step and redrawing the
+// chart costs: at most 5 % of the window's step rate.
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,9 @@ class SilentDialogs : public kelvora::app::Dialogs {
  public:
   std::optional<QString> OpenFileName(QWidget*) override { return std::nullopt; }
   std::optional<QString> SaveFileName(QWidget*) override { return std::nullopt; }
-  std::optional<QString> SavePictureName(QWidget*) override { return std::nullopt; }
+  std::optional<QString> SaveExportName(QWidget*, const kelvora::app::ExportType&) override {
+    return std::nullopt;
+  }
   bool Confirm(QWidget*, const QString&) override { return false; }
   void Information(QWidget*, const QString&) override {}
   void Error(QWidget*, const QString& text) override {
@@ -37,7 +41,7 @@ class SilentDialogs : public kelvora::app::Dialogs {
 };
 
 struct Rates {
-  double bare = 0, window = 0;
+  double bare = 0, window = 0, plotted = 0;
 } rates;
 
 void LoadCloud(Model& m) {
@@ -74,12 +78,15 @@ void BM_BareModelSteps(benchmark::State& state) {
 }
 
 // The window's own run loop, started by Go and stopped by Go after
-// StepsPerRun steps, drawing every step as a user sees it.
-void BM_WindowRunSteps(benchmark::State& state) {
+// StepsPerRun steps, drawing every step as a user sees it; with the run plot
+// open when `withPlot`. The step counter is never reset, so the plot goes
+// on growing (and thinning its samples) as in a long run.
+double WindowRunRate(benchmark::State& state, bool withPlot) {
   QTemporaryDir dir;
   SilentDialogs dialogs;
   TMainForm form(dialogs, dir.filePath(QStringLiteral("Start.kvs")).toStdString());
   form.show();
+  if (withPlot) form.RunPlotClick();
   QApplication::processEvents();
   int steps = 0;
   form.setStepObserver([&] {
@@ -95,12 +102,19 @@ void BM_WindowRunSteps(benchmark::State& state) {
     form.GoClick();
     seconds += SecondsSince(begin);
   }
-  rates.window = static_cast<double>(StepsPerRun * state.iterations()) / seconds;
-  state.counters["steps_per_s"] = rates.window;
+  if (withPlot && form.runPlot() == nullptr) state.SkipWithError("the run plot closed");
+  const double rate = static_cast<double>(StepsPerRun * state.iterations()) / seconds;
+  state.counters["steps_per_s"] = rate;
+  return rate;
 }
+
+void BM_WindowRunSteps(benchmark::State& state) { rates.window = WindowRunRate(state, false); }
+
+void BM_WindowRunStepsWithPlot(benchmark::State& state) { rates.plotted = WindowRunRate(state, true); }
 
 BENCHMARK(BM_BareModelSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_WindowRunSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_WindowRunStepsWithPlot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
@@ -113,6 +127,10 @@ int main(int argc, char** argv) {
   if (rates.bare > 0 && rates.window > 0) {
     std::printf("window run: %.1f steps/s, bare model: %.1f steps/s, window/bare = %.3f\n",
                 rates.window, rates.bare, rates.window / rates.bare);
+  }
+  if (rates.window > 0 && rates.plotted > 0) {
+    std::printf("with the run plot: %.1f steps/s, without: %.1f steps/s, slowdown %.2f %%\n",
+                rates.plotted, rates.window, 100 * (1 - rates.plotted / rates.window));
   }
   return 0;
 }

@@ -23,6 +23,13 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/${KELVORA_APP_ID}.metainfo.xml
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvora)
 
+# The user guide, with the pictures the program takes of itself at build
+# time; Help > User Guide finds it at <prefix>/share/doc/kelvora/guide.
+if(KELVORA_BUILD_APP)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/guide_shots ${PROJECT_BINARY_DIR}/tools/guide_shots)
+  install(DIRECTORY ${KELVORA_GUIDE_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvora)
+endif()
+
 # Icons: the SVG is the one source; the fixed sizes are rendered from it.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(KELVORA_ICON_SVG ${KELVORA_PACKAGING_DIR}/${KELVORA_APP_ID}.svg)

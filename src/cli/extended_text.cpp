@@ -53,15 +53,6 @@ std::optional<Extended> ExtendedFromHex(std::string_view text) {
   return v;
 }
 
-std::string ExtendedToDecimal(const Extended& v) {
-  const bool negative = std::signbit(v);
-  if (std::isnan(v)) return negative ? "-nan" : "nan";
-  if (std::isinf(v)) return negative ? "-inf" : "inf";
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 Extended ExtendedFromDecimal(const std::string& text) {
   using Limits = std::numeric_limits<Extended>;
   if (text == "-nan" || text == "-NaN" || text == "-NAN") return -Limits::quiet_NaN();

@@ -1,12 +1,13 @@
 #pragma once
 // Exact text forms of an Extended for the CSV and JSON files: the 10 bytes
 // as 20 hexadecimal digits, and the shortest decimal that reads back to the
-// same value.
+// same value (ExtendedToDecimal, from the core, which the run log shares).
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "kelvora/exact_decimal.h"
 #include "kelvora/extended.h"
 
 namespace kelvora::cli {
@@ -19,10 +20,6 @@ std::string ExtendedToHex(const Extended& v);
 // The value of 20 hexadecimal digits (either case), with or without a "0x"
 // or "0X" prefix; nothing for anything else.
 std::optional<Extended> ExtendedFromHex(std::string_view text);
-
-// The shortest decimal that reads back to v ("0.212", "1e-05"), or "nan",
-// "-nan", "inf", "-inf".
-std::string ExtendedToDecimal(const Extended& v);
 
 // Reads a decimal written by ExtendedToDecimal, by a person or by a JSON
 // tool ("Infinity", "-Infinity", "NaN"), correctly rounded. Throws ConvertError "'<text>' is not a valid floating point value".

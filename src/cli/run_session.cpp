@@ -10,7 +10,7 @@
 #include "cli/config_io.h"
 #include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
-#include "cli/run_log.h"
+#include "kelvora/run_log.h"
 #include "cli/run_report.h"
 #include "cli/trajectory_frames.h"
 #include "kelvora/errors.h"

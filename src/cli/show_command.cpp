@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
-#include "cli/run_log.h"
+#include "kelvora/run_log.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 #include "cli/text_table.h"

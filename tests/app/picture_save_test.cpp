@@ -134,7 +134,7 @@ class PictureSaveTest : public QObject {
     }
 
     const QString saved = h.QPathOf(QStringLiteral("window.png"));
-    h.dialogs.pictureAnswers = {saved};
+    h.dialogs.exportAnswers = {saved};
     Control<QAction>(form, "SavePicture1")->trigger();
     QCOMPARE(h.dialogs.errors, QStringList());
     const QImage window = Decoded(saved);
@@ -175,16 +175,16 @@ class PictureSaveTest : public QObject {
     QCOMPARE(withKey, 1);
     QCOMPARE(Control<QAction>(form, "SavePicture1")->text(), QStringLiteral("Save Picture..."));
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(h.dialogs.pictureAsked, 1);
+    QCOMPARE(h.dialogs.exportFilters, QStringList{app::PngExport().filter});
   }
 
   void cancelWritesNothing() {
     FormHarness h;
     app::TMainForm& form = h.CreateShownEasySquare();
     const QStringList before = QDir(h.QPathOf(QString())).entryList(QDir::Files);
-    h.dialogs.pictureAnswers = {std::nullopt};
+    h.dialogs.exportAnswers = {std::nullopt};
     Control<QAction>(form, "SavePicture1")->trigger();
-    QCOMPARE(h.dialogs.pictureAsked, 1);
+    QCOMPARE(h.dialogs.exportFilters, QStringList{app::PngExport().filter});
     QCOMPARE(h.dialogs.errors, QStringList());
     QCOMPARE(QDir(h.QPathOf(QString())).entryList(QDir::Files), before);
   }
@@ -211,7 +211,7 @@ class PictureSaveTest : public QObject {
       QVERIFY(::chmod(path.toLocal8Bit().constData(), 0444) == 0);
     }
     const QStringList before = QDir(h.QPathOf(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    h.dialogs.pictureAnswers = {path};
+    h.dialogs.exportAnswers = {path};
     Control<QAction>(form, "SavePicture1")->trigger();
     const QString expected = QStringLiteral("The picture could not be saved as '%1': %2.")
                                  .arg(path, QString::fromStdString(IoErrorText(code)));

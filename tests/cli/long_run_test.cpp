@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "cli/checkpoint_io.h"
-#include "cli/run_log.h"
+#include "kelvora/run_log.h"
 #include "cli_harness.h"
 #include "kelvora/checkpoint.h"
 #include "kelvora/run_stats.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs Kelvora as a Linux application would be installed and checks what
 # a desktop sees: valid desktop entry and AppStream data, every file in its
-# place under a prefix, the .kvl MIME type and its default program, and the
+# place under a prefix (the user guide with its pictures among them), the
+# .kvl MIME type and its default program, and the
 # Debian package with its dependencies, installed and removed again.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
@@ -38,7 +39,15 @@ expected=(
   share/icons/hicolor/scalable/apps/$APP_ID.svg
   share/man/man1/kelvora-cli.1
   share/doc/kelvora/README.md
+  share/doc/kelvora/guide/index.html
+  share/doc/kelvora/guide/style.css
 )
+# Every picture the guide shows, as the guide names them.
+guide_images=($(grep -o 'src="images/[^"]*"' "$SRC/docs/guide/index.html" | sed 's/^src="//; s/"$//'))
+(( ${#guide_images[@]} >= 4 )) || fail "the guide names only ${#guide_images[@]} pictures"
+for image in "${guide_images[@]}"; do
+  expected+=("share/doc/kelvora/guide/$image")
+done
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$APP_ID.png")
 done
@@ -48,6 +57,10 @@ done
 for size in 16 256; do
   got=$(file -b "$PREFIX/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png")
   [[ $got == "PNG image data, $size x $size,"* ]] || fail "icon $size: $got"
+done
+for image in "${guide_images[@]}"; do
+  got=$(file -b "$PREFIX/share/doc/kelvora/guide/$image")
+  [[ $got == "PNG image data, "* ]] || fail "guide picture $image: $got"
 done
 "$PREFIX/bin/kelvora-cli" --version | grep -qx "kelvora-cli $VERSION" || fail "installed --version"
 man -l "$PREFIX/share/man/man1/kelvora-cli.1" 2>/dev/null | grep -q -- "--steps N" \
@@ -72,7 +85,7 @@ DEB="$WORK/deb/kelvora_${VERSION}_amd64.deb"
 info=$(dpkg-deb -I "$DEB")
 echo "$info" | grep -q '^ Section: science$' || fail "section: $info"
 depends=$(echo "$info" | sed -n 's/^ Depends: //p')
-for lib in libc6 libstdc++6 libqt6widgets6; do
+for lib in libc6 libstdc++6 libqt6widgets6 libqt6charts6; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 contents=$(dpkg-deb -c "$DEB")

@@ -10,7 +10,6 @@ namespace kelvora::app {
 namespace {
 
 const char* const ConfigFilter = "Taons files (*.kvl)";
-const char* const PictureFilter = "PNG pictures (*.png)";
 
 // A chosen file makes its folder the current folder, so that comment files
 // and later dialogs work in the folder the user last chose.
@@ -54,14 +53,17 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent) {
   return Chosen(dialog.selectedFiles().first());
 }
 
-std::optional<QString> QtDialogs::SavePictureName(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Save Picture"), QDir::currentPath(),
-                     QString::fromLatin1(PictureFilter));
+ExportType CsvExport() { return {QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")}; }
+
+ExportType PngExport() { return {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("png")}; }
+
+std::optional<QString> QtDialogs::SaveExportName(QWidget* parent, const ExportType& type) {
+  QFileDialog dialog(parent, QString(), QDir::currentPath(), type.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.setDefaultSuffix(type.suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  // A picture does not move the folder configurations are opened from.
-  return WithDefaultExtension(dialog.selectedFiles().first(), QStringLiteral("png"));
+  // An export does not move the folder configurations are opened from.
+  return WithDefaultExtension(dialog.selectedFiles().first(), type.suffix);
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& question) {

@@ -9,6 +9,17 @@ class QWidget;
 
 namespace kelvora::app {
 
+// A kind of file the program exports: the file dialog's filter and the
+// extension added to a chosen name that has none.
+struct ExportType {
+  QString filter;
+  QString suffix;
+};
+// Comma-separated values, for the run plot's data.
+ExportType CsvExport();
+// A PNG picture.
+ExportType PngExport();
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -17,10 +28,10 @@ class Dialogs {
   // cancelled.
   virtual std::optional<QString> OpenFileName(QWidget* parent) = 0;
   virtual std::optional<QString> SaveFileName(QWidget* parent) = 0;
-  // File dialog for a picture: filter "PNG pictures (*.png)", "png" appended
-  // when the chosen name has no extension; asks before replacing a file.
-  // nullopt when cancelled.
-  virtual std::optional<QString> SavePictureName(QWidget* parent) = 0;
+  // The save dialog for an exported file of `type`; an existing file is
+  // replaced only after the dialog has asked. Unlike the configuration
+  // dialogs it leaves the current folder as it is. nullopt when cancelled.
+  virtual std::optional<QString> SaveExportName(QWidget* parent, const ExportType& type) = 0;
   // "Confirm" box with Yes and No; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& question) = 0;
   // "Information" box with OK.
@@ -34,7 +45,7 @@ class QtDialogs : public Dialogs {
  public:
   std::optional<QString> OpenFileName(QWidget* parent) override;
   std::optional<QString> SaveFileName(QWidget* parent) override;
-  std::optional<QString> SavePictureName(QWidget* parent) override;
+  std::optional<QString> SaveExportName(QWidget* parent, const ExportType& type) override;
   bool Confirm(QWidget* parent, const QString& question) override;
   void Information(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;

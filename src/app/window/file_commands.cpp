@@ -100,7 +100,7 @@ void TMainForm::SaveUnderChosenName() {
 }
 
 void TMainForm::SavePicture1Click() {
-  const std::optional<QString> chosen = dialogs_.SavePictureName(this);
+  const std::optional<QString> chosen = dialogs_.SaveExportName(this, PngExport());
   if (!chosen) return;
   try {
     // What the drawing area shows: the canvas reaches under the window's

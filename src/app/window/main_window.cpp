@@ -19,6 +19,7 @@
 #include "app/panels/comment_page.h"
 #include "app/panels/run_control.h"
 #include "app/platform/program_icon.h"
+#include "app/platform/user_guide.h"
 
 namespace kelvora::app {
 
@@ -84,6 +85,7 @@ void TMainForm::createActions() {
                               QKeySequence(Qt::Key_F7), &TMainForm::ShowNumbersOfPointsClick);
   moveToCenter_ = make("MoveToCenter", QStringLiteral("Move to center"), QKeySequence(Qt::Key_F8),
                        &TMainForm::MoveToCenterClick);
+  runPlotAction_ = make("RunPlot", QStringLiteral("Run Plot"), {}, &TMainForm::RunPlotClick);
   left1_ = make("Left1", QStringLiteral("Left"), QKeySequence(Qt::CTRL | Qt::Key_Left), &TMainForm::Left1Click);
   right1_ = make("Right1", QStringLiteral("Right"), QKeySequence(Qt::CTRL | Qt::Key_Right), &TMainForm::Right1Click);
   up1_ = make("Up1", QStringLiteral("Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), &TMainForm::Up1Click);
@@ -93,6 +95,7 @@ void TMainForm::createActions() {
                   &TMainForm::RusHelpClick);
   polHelp_ = make("PolHelp", QStringLiteral("Poland Help"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
                   &TMainForm::PolHelpClick);
+  userGuide_ = make("UserGuide", QStringLiteral("User Guide"), {}, &TMainForm::UserGuideClick);
   about1_ = make("About1", QStringLiteral("About"), {}, &TMainForm::About1Click);
   // The two switches show their state as a check mark.
   showSpin_->setCheckable(true);
@@ -112,6 +115,8 @@ void TMainForm::createMenus() {
   images_->setObjectName(QStringLiteral("Images"));
   images_->addActions({daons1_, spiral1_});
   viewMenu_->addActions({showSpin_, showNumbersOfPoints_, moveToCenter_});
+  viewMenu_->addSeparator();
+  viewMenu_->addAction(runPlotAction_);
 
   // The pan commands are never shown; only their shortcuts reach them.
   manager1_ = new QMenu(QStringLiteral("Manager"), this);
@@ -120,7 +125,7 @@ void TMainForm::createMenus() {
   addActions({left1_, right1_, up1_, down1_});
 
   helpMenu_ = menuBar()->addMenu(QStringLiteral("Help"));
-  helpMenu_->addActions({help1_, rusHelp_, polHelp_, about1_});
+  helpMenu_->addActions({userGuide_, help1_, rusHelp_, polHelp_, about1_});
 }
 
 void TMainForm::Exit1Click() { close(); }
@@ -128,6 +133,19 @@ void TMainForm::Exit1Click() { close(); }
 void TMainForm::About1Click() { aboutBox_->exec(); }
 
 void TMainForm::Help1Click() {}
+
+void TMainForm::UserGuideClick() {
+  const GuideLocations where = CurrentGuideLocations();
+  const QString guide = FindUserGuide(where);
+  if (guide.isEmpty()) {
+    dialogs_.Error(this, ErrorBoxText(QStringLiteral("The user guide was not found; looked for %1")
+                                          .arg(UserGuideCandidates(where).join(QStringLiteral(" and ")))));
+    return;
+  }
+  if (!OpenOnDesktop(QUrl::fromLocalFile(guide))) {
+    dialogs_.Error(this, ErrorBoxText(QStringLiteral("No program could open the user guide %1").arg(guide)));
+  }
+}
 
 namespace {
 

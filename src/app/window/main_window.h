@@ -6,6 +6,7 @@
 // panels and answers their signals with the handlers below.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class Dialogs;
 class ListingPage;
 class ParameterPanel;
 class RunControl;
+class RunPlotWindow;
 class SceneWidget;
 class TAboutBox;
 class TEditDlg;
@@ -55,6 +57,8 @@ class TMainForm : public QMainWindow {
   QString helpFile() const { return helpFile_; }
   // Whether a run loop is executing right now.
   bool isRunning() const { return runDepth_ > 0; }
+  // The run plot window while it is open.
+  RunPlotWindow* runPlot() const;
   // Called after every completed run step (tests stop runs from here).
   void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
@@ -78,6 +82,8 @@ class TMainForm : public QMainWindow {
   void ShowSpinClick();
   void ShowNumbersOfPointsClick();
   void MoveToCenterClick();
+  // Opens the run plot, or raises it when it is open already.
+  void RunPlotClick();
   void Left1Click();
   void Right1Click();
   void Up1Click();
@@ -102,6 +108,8 @@ class TMainForm : public QMainWindow {
   void Spiral1Click();
   void Exit1Click();
   void About1Click();
+  // Opens the user guide in the desktop's browser, or says it is missing.
+  void UserGuideClick();
   void Help1Click();
   void RusHelpClick();
   void PolHelpClick();
@@ -199,6 +207,7 @@ class TMainForm : public QMainWindow {
   QAction* showSpin_ = nullptr;
   QAction* showNumbersOfPoints_ = nullptr;
   QAction* moveToCenter_ = nullptr;
+  QAction* runPlotAction_ = nullptr;
   QAction* left1_ = nullptr;
   QAction* right1_ = nullptr;
   QAction* up1_ = nullptr;
@@ -207,6 +216,7 @@ class TMainForm : public QMainWindow {
   QAction* rusHelp_ = nullptr;
   QAction* polHelp_ = nullptr;
   QAction* about1_ = nullptr;
+  QAction* userGuide_ = nullptr;
 
   // Window parts.
   QWidget* client_ = nullptr;
@@ -224,6 +234,8 @@ class TMainForm : public QMainWindow {
 
   TEditDlg* editor_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
+  // Deletes itself when closed; while it exists every run step is sampled.
+  QPointer<RunPlotWindow> runPlot_;
 };
 
 }  // namespace kelvora::app

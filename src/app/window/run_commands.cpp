@@ -6,6 +6,7 @@
 
 #include "app/panels/parameter_panel.h"
 #include "app/panels/run_control.h"
+#include "app/plot/run_plot_window.h"
 #include "app/window/main_window.h"
 #include "kelvora/model_step.h"
 
@@ -61,6 +62,8 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
   (void)guard;
   const std::shared_ptr<bool> alive = alive_;
   int counter = startCount;
+  // The plot starts from the state the run starts from.
+  if (runPlot_) runPlot_->AddStep(model_, counter);
   do {
     ++counter;
     StepOptions options;
@@ -71,12 +74,22 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
     if (state_.ShowTime) runControl_->ShowStepCount(counter);
     DrawTaonImage();
     if (parameterPanel_->ListsEveryStep()) FillListing();
+    if (runPlot_) runPlot_->AddStep(model_, counter);
     if (stepObserver_) stepObserver_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The window may have been destroyed by an event handled just now.
     if (!*alive) return LoopEnd::WindowGone;
   } while (!model_.Stopped);
   return LoopEnd::Stopped;
+}
+
+RunPlotWindow* TMainForm::runPlot() const { return runPlot_; }
+
+void TMainForm::RunPlotClick() {
+  if (!runPlot_) runPlot_ = new RunPlotWindow(dialogs_, this);
+  runPlot_->show();
+  runPlot_->raise();
+  runPlot_->activateWindow();
 }
 
 void TMainForm::LTimeDblClick() { state_.ShowTime = !state_.ShowTime; }

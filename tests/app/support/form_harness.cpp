@@ -1,6 +1,9 @@
 #include "form_harness.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +76,16 @@ void RunUntil(app::TMainForm& form, int last) {
   StopAt(form, last);
   Control<QPushButton>(form, "Go")->click();
   form.setStepObserver(nullptr);
+}
+
+QAction* MenuItem(app::TMainForm& form, const QString& menu, const QString& text) {
+  for (QAction* bar : form.menuBar()->actions()) {
+    if (bar->text() != menu || bar->menu() == nullptr) continue;
+    for (QAction* action : bar->menu()->actions()) {
+      if (action->text() == text) return action;
+    }
+  }
+  return nullptr;
 }
 
 Model SampleModel() {

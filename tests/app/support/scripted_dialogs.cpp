@@ -34,10 +34,10 @@ std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*) {
   return Next(saveAnswers);
 }
 
-std::optional<QString> ScriptedDialogs::SavePictureName(QWidget*) {
+std::optional<QString> ScriptedDialogs::SaveExportName(QWidget*, const app::ExportType& type) {
   WhileOpen();
-  ++pictureAsked;
-  return Next(pictureAnswers);
+  exportFilters << type.filter;
+  return Next(exportAnswers);
 }
 
 bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {

@@ -17,7 +17,7 @@ class ScriptedDialogs : public app::Dialogs {
   // answers No to a question.
   std::deque<std::optional<QString>> openAnswers;
   std::deque<std::optional<QString>> saveAnswers;
-  std::deque<std::optional<QString>> pictureAnswers;
+  std::deque<std::optional<QString>> exportAnswers;
   std::deque<bool> confirmAnswers;
   // Runs while a dialog would be open, before it answers: what the desktop
   // may do to the windows beneath a modal dialog.
@@ -26,14 +26,15 @@ class ScriptedDialogs : public app::Dialogs {
   // What was asked and shown.
   int openAsked = 0;
   int saveAsked = 0;
-  int pictureAsked = 0;
+  // The filters of the export dialogs asked for, in order.
+  QStringList exportFilters;
   QStringList questions;
   QStringList informations;
   QStringList errors;
 
   std::optional<QString> OpenFileName(QWidget* parent) override;
   std::optional<QString> SaveFileName(QWidget* parent) override;
-  std::optional<QString> SavePictureName(QWidget* parent) override;
+  std::optional<QString> SaveExportName(QWidget* parent, const app::ExportType& type) override;
   bool Confirm(QWidget* parent, const QString& question) override;
   void Information(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;

@@ -1,12 +1,13 @@
 #pragma once
 // The run log: one CSV row of run statistics per so many steps, readable by
-// any CSV tool while the run is still going.
+// any CSV tool while the run is still going. The tool's run log and the
+// window's run plot data write the same rows.
 
 #include <string>
 
 #include "kelvora/run_stats.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 // The header line, with its line end.
 std::string RunLogHeaderLine();
@@ -15,4 +16,4 @@ std::string RunLogHeaderLine();
 // decimal that reads back to the same Extended ("nan" where there is none).
 std::string RunLogRow(const RunStats& s);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

@@ -1,8 +1,8 @@
-#include "cli/run_log.h"
+#include "kelvora/run_log.h"
 
-#include "cli/extended_text.h"
+#include "kelvora/exact_decimal.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 std::string RunLogHeaderLine() { return std::string(RunStatsHeader) + "\n"; }
 
@@ -17,4 +17,4 @@ std::string RunLogRow(const RunStats& s) {
   return row + "\n";
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

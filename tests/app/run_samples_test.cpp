@@ -1,0 +1,116 @@
+// The run plot's bounded sample store: evenly spaced samples from the first
+// step on, never more than its capacity, and a new record when the model
+// goes back to an earlier step.
+
+#include <QTest>
+#include <vector>
+
+#include "app/plot/run_samples.h"
+
+using namespace kelvora;
+using kelvora::app::RunSamples;
+
+namespace {
+
+RunStats AtStep(std::int64_t step) {
+  RunStats s;
+  s.Step = step;
+  s.KineticEnergy = static_cast<Extended>(step) / 4;
+  return s;
+}
+
+std::vector<std::int64_t> KeptSteps(const RunSamples& samples) {
+  std::vector<std::int64_t> steps;
+  for (const RunStats& s : samples.Kept()) steps.push_back(s.Step);
+  return steps;
+}
+
+std::vector<std::int64_t> Steps(std::int64_t first, std::int64_t last, std::int64_t stride) {
+  std::vector<std::int64_t> steps;
+  for (std::int64_t s = first; s <= last; s += stride) steps.push_back(s);
+  return steps;
+}
+
+}  // namespace
+
+class RunSamplesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void boundedAndEvenlySpaced_data();
+  void boundedAndEvenlySpaced();
+  void valuesTravelWithTheirStep();
+  void sameStepIsIgnored();
+  void earlierStepStartsOver();
+  void changesAreReportedOnce();
+};
+
+void RunSamplesTest::boundedAndEvenlySpaced_data() {
+  QTest::addColumn<int>("capacity");
+  QTest::addColumn<int>("lastStep");
+  QTest::addColumn<int>("stride");
+  // Steps 0..lastStep are offered; the store halves when it fills up.
+  QTest::newRow("below capacity") << 8 << 6 << 1;
+  QTest::newRow("fills and halves once") << 8 << 7 << 2;
+  QTest::newRow("one past the first halving") << 8 << 8 << 2;
+  QTest::newRow("halved twice") << 8 << 20 << 4;
+  QTest::newRow("long run") << 8 << 1000 << 256;
+  QTest::newRow("odd capacity rounds up") << 7 << 7 << 2;
+  QTest::newRow("smallest store") << 1 << 5 << 8;
+  QTest::newRow("default store, long run") << int(RunSamples::DefaultCapacity) << 100000 << 32;
+}
+
+void RunSamplesTest::boundedAndEvenlySpaced() {
+  QFETCH(int, capacity);
+  QFETCH(int, lastStep);
+  QFETCH(int, stride);
+  RunSamples samples(static_cast<std::size_t>(capacity));
+  for (int step = 0; step <= lastStep; ++step) samples.Offer(AtStep(step));
+  QCOMPARE(samples.Stride(), stride);
+  QCOMPARE(KeptSteps(samples), Steps(0, lastStep, stride));
+  QVERIFY(samples.Kept().size() < static_cast<std::size_t>(capacity + capacity % 2) ||
+          capacity < 2);
+}
+
+void RunSamplesTest::valuesTravelWithTheirStep() {
+  RunSamples samples(4);
+  for (int step = 10; step <= 30; ++step) samples.Offer(AtStep(step));
+  for (const RunStats& s : samples.Kept()) QCOMPARE(s.KineticEnergy, static_cast<Extended>(s.Step) / 4);
+  QCOMPARE(KeptSteps(samples), Steps(10, 30, 8));
+}
+
+void RunSamplesTest::sameStepIsIgnored() {
+  // A run continued after Stop offers its starting state again.
+  RunSamples samples;
+  for (int step : {0, 1, 2, 2, 3, 3}) samples.Offer(AtStep(step));
+  QCOMPARE(KeptSteps(samples), Steps(0, 3, 1));
+}
+
+void RunSamplesTest::earlierStepStartsOver() {
+  RunSamples samples(4);
+  for (int step = 0; step <= 9; ++step) samples.Offer(AtStep(step));
+  QCOMPARE(samples.Stride(), 4);
+  for (int step = 0; step <= 2; ++step) samples.Offer(AtStep(step));
+  QCOMPARE(samples.Stride(), 1);
+  QCOMPARE(KeptSteps(samples), Steps(0, 2, 1));
+}
+
+void RunSamplesTest::changesAreReportedOnce() {
+  RunSamples samples(4);
+  QVERIFY(!samples.TakeChanged());
+  samples.Offer(AtStep(0));
+  QVERIFY(samples.TakeChanged());
+  QVERIFY(!samples.TakeChanged());
+  samples.Offer(AtStep(0));  // ignored: nothing new to draw
+  QVERIFY(!samples.TakeChanged());
+  for (int step = 1; step <= 4; ++step) samples.Offer(AtStep(step));
+  QVERIFY(samples.TakeChanged());
+  samples.Offer(AtStep(5));  // between two kept steps at stride 2
+  QVERIFY(!samples.TakeChanged());
+  samples.Clear();
+  QVERIFY(samples.TakeChanged());
+  QVERIFY(samples.Kept().empty());
+}
+
+QTEST_GUILESS_MAIN(RunSamplesTest)
+#include "run_samples_test.moc"
