@@ -17,6 +17,7 @@ int ImportCommand(const Words& args);
 int SquareCommand(const Words& args);
 int ResumeCommand(const Words& args);
 int RandomCommand(const Words& args);
+int SweepCommand(const Words& args);
 
 // Prints the help of `command` to standard output; the status of --help.
 int PrintHelp(const std::string& command);

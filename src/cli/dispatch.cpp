@@ -26,6 +26,7 @@ constexpr Command Commands[] = {
     {"run", RunCommand},       {"show", ShowCommand},     {"export", ExportCommand},
     {"import", ImportCommand}, {"square", SquareCommand}, {"resume", ResumeCommand},
     {"random", RandomCommand},
+    {"sweep", SweepCommand},
 };
 
 // Control bytes of a path or value are escaped: a message must neither stop

@@ -85,7 +85,8 @@ struct Stop {
 
 class Session {
  public:
-  Session(Model& m, const RunPlan& plan) : m_(m), plan_(plan) {
+  Session(Model& m, const RunPlan& plan, RunOutcome& outcome)
+      : m_(m), plan_(plan), outcome_(outcome) {
     CheckOutputs();
     if (plan.trajectory) outputs_.emplace_back("trajectory", *plan.trajectory, FrameText, "");
     if (plan.log) outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine());
@@ -95,6 +96,7 @@ class Session {
     const auto started = Clock::now();
     if (plan_.firstStep == 0) ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, 0); });
     const std::optional<Stop> stop = Steps();
+    Record(stop);
     if (stop && stop->kind == Stop::Fault) return Faulted(*stop);
     if (stop) return Interrupted(*stop);
     return Finished(started);
@@ -138,6 +140,16 @@ class Session {
     }
     progress.Finish();
     return stop;
+  }
+
+  void Record(const std::optional<Stop>& stop) {
+    outcome_.stepsDone = plan_.targetStep;
+    if (!stop) return;
+    outcome_.stepsDone = stop->kind == Stop::Fault ? stop->step - 1 : stop->step;
+    if (stop->kind == Stop::Fault) {
+      outcome_.faultStep = stop->step;
+      outcome_.faultText = stop->text;
+    }
   }
 
   bool CheckpointDue(std::int64_t k) const {
@@ -207,12 +219,16 @@ class Session {
   const InterruptGuard interrupt_;
   Model& m_;
   const RunPlan& plan_;
+  RunOutcome& outcome_;
   std::vector<RunOutput> outputs_;
   Clock::time_point lastCheckpoint_;
 };
 
 }  // namespace
 
-int RunSession(Model& m, const RunPlan& plan) { return Session(m, plan).Run(); }
+int RunSession(Model& m, const RunPlan& plan, RunOutcome* outcome) {
+  RunOutcome ignored;
+  return Session(m, plan, outcome != nullptr ? *outcome : ignored).Run();
+}
 
 }  // namespace kelvora::cli
