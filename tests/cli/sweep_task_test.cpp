@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/csv_cells.h"
+#include "cli/sweep_jobs.h"
 #include "cli/sweep_plan.h"
 #include "cli/sweep_settings.h"
 #include "cli_harness.h"
@@ -172,6 +173,60 @@ TEST_F(SweepTest, JobsRunEveryTaskAsTaskWould) {
   EXPECT_EQ(CollectedWithoutWallTime("grid.toml"), byJobs);
   const CliResult again = Cli({"sweep", "grid.toml", "--jobs", "3", "--quiet"});
   EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// TERM to the sweep (as Ctrl+C on a terminal) reaches every running task,
+// which saves its checkpoint; the same command later finishes the sweep.
+TEST_F(SweepTest, JobsStoppedByTermLeaveCheckpointsToGoOnFrom) {
+  WritePlan("grid.toml",
+            "steps = 20000\ncool = true\ncheckpoint_every = 500\n[start]\nfile = \"start.kvl\"\n"
+            "[[axis]]\nname = \"dt\"\nvalues = [\"0.001\", \"0.0011\", \"0.0012\"]\n");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder_.c_str()) != 0) ::_exit(99);
+    ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "sweep", "grid.toml", "--jobs", "2", "--quiet",
+            static_cast<char*>(nullptr));
+    ::_exit(98);
+  }
+  ASSERT_GT(pid, 0);
+  const auto bothStarted = [&] {
+    return std::filesystem::exists(Task(0, "run.ckpt")) && std::filesystem::exists(Task(1, "run.ckpt"));
+  };
+  for (int tries = 0; tries < 1000 && !bothStarted(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  int raw = 0;
+  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 130);
+  const std::string stopped = CollectedWithoutWallTime("grid.toml");
+  EXPECT_NE(stopped.find("\n0,interrupted,"), std::string::npos) << stopped;
+  EXPECT_NE(stopped.find("\n1,interrupted,"), std::string::npos) << stopped;
+  EXPECT_NE(stopped.find("\n2,pending,"), std::string::npos) << stopped;
+
+  const CliResult rest = Cli({"sweep", "grid.toml", "--jobs", "2", "--quiet"});
+  ASSERT_EQ(rest.status, 0) << rest.err;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(PlainRun("grid.toml", i, "plain.kvl", "plain.csv").status, 0);
+    EXPECT_EQ(Slurp(Task(i, "out.kvl")), Slurp(PathOf("plain.kvl"))) << "task " << i;
+    EXPECT_EQ(Slurp(Task(i, "run.csv")), Slurp(PathOf("plain.csv"))) << "task " << i;
+  }
+}
+
+struct CoreShare {
+  unsigned cores;
+  int jobs;
+  int threads;
+};
+
+// Threads per task share the cores out without asking for more than there
+// are, and never fewer than one.
+TEST(SweepJobs, ThreadsPerTaskShareTheCores) {
+  for (const CoreShare& c : {CoreShare{2, 1, 2}, CoreShare{2, 2, 1}, CoreShare{2, 5, 1},
+                             CoreShare{8, 3, 2}, CoreShare{16, 4, 4}, CoreShare{0, 2, 1}}) {
+    EXPECT_EQ(ThreadsPerTask(c.cores, c.jobs), c.threads) << c.cores << " cores, " << c.jobs << " jobs";
+  }
 }
 
 // A square without damping at dt 0.002 blows up within its 5000 steps.
