@@ -35,9 +35,27 @@ cancel_job() {
     sleep 0.5
   done
 }
+# What a failed run may leave: job steps and tasks of this cluster, known by
+# the SLURM_CONF they inherited from this script.
+stop_strays() {
+  local env pid
+  for env in /proc/[0-9]*/environ; do
+    pid=${env#/proc/}
+    pid=${pid%/environ}
+    [[ $pid != "$$" ]] || continue
+    case "$(cat "/proc/$pid/comm" 2>/dev/null)" in
+      slurmstepd | kelvora-cli | slurmd | slurmctld) ;;
+      *) continue ;;
+    esac
+    if tr '\0' '\n' <"$env" 2>/dev/null | grep -qxF "SLURM_CONF=$SLURM_CONF"; then
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
+}
 cleanup() {
   cancel_job
   stop_daemons
+  [[ -z ${SLURM_CONF:-} ]] || stop_strays
   rm -rf "$WORK"
 }
 trap cleanup EXIT
