@@ -1,7 +1,7 @@
 # Writes the kelvora-cli man page with help2man from the tool's --help, with
 # one section per command taken from '<command> --help'.
 # Inputs: TOOL (the built kelvora-cli), HELP2MAN, OUT.
-set(commands run resume show export import square random)
+set(commands run resume show export import square random render sweep)
 set(include_file ${OUT}.include)
 set(text "[COMMANDS]\n")
 foreach(command ${commands})

@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-dev
   zlib1g-dev libpng-dev
   help2man librsvg2-bin
+  libtomlplusplus-dev
 )
 
 source "$(dirname "$0")/apt-install-missing.sh"

@@ -18,6 +18,7 @@ int SquareCommand(const Words& args);
 int ResumeCommand(const Words& args);
 int RandomCommand(const Words& args);
 int RenderCommand(const Words& args);
+int SweepCommand(const Words& args);
 
 // Prints the help of `command` to standard output; the status of --help.
 int PrintHelp(const std::string& command);

@@ -27,6 +27,7 @@ constexpr Command Commands[] = {
     {"import", ImportCommand}, {"square", SquareCommand}, {"resume", ResumeCommand},
     {"random", RandomCommand},
     {"render", RenderCommand},
+    {"sweep", SweepCommand},
 };
 
 // Control bytes of a path or value are escaped: a message must neither stop

@@ -10,6 +10,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output_aliases.h"
+#include "cli/resume_plan.h"
 #include "cli/run_session.h"
 
 namespace kelvora::cli {
@@ -41,29 +42,16 @@ std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const std::string
 }
 
 RunPlan PlanFrom(const Checkpoint& c, const ParsedArgs& args) {
-  RunPlan p;
-  p.command = Name;
-  p.out = args.positionals[1];
-  p.firstStep = c.Step;
-  p.targetStep = c.TargetStep;
+  RunPlan p = ResumePlan(c, args.positionals[0], args.positionals[1]);
   if (const auto steps = args.Value("steps")) {
     const std::int64_t more = IntegerOption(Name, "steps", *steps, 0);
     if (more > INT64_MAX - c.Step) throw UsageError(Name, "--steps: too many steps");
     p.targetStep = c.Step + more;
   }
-  p.step.Cool = c.Cool;
-  p.step.Fv = c.Fv;
   if (const auto t = args.Value("threads")) {
     p.step.Threads =
         static_cast<int>(IntegerOption(Name, "threads", *t, 0, std::numeric_limits<int>::max()));
   }
-  p.trajectory = OutputOf(c, "trajectory");
-  p.log = OutputOf(c, "log");
-  if (const std::optional<GrowingOutputPlan> frames = OutputOf(c, "frames")) {
-    p.frames = FramesPlan{frames->path, frames->every};
-  }
-  p.checkpoint = args.positionals[0];
-  p.checkpointEvery = c.CheckpointEvery;
   p.quiet = args.Has("quiet");
   return p;
 }
@@ -78,6 +66,24 @@ std::vector<NamedFile> ResumeFiles(const RunPlan& p) {
 }
 
 }  // namespace
+
+RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std::string& out) {
+  RunPlan p;
+  p.command = Name;
+  p.out = out;
+  p.firstStep = c.Step;
+  p.targetStep = c.TargetStep;
+  p.step.Cool = c.Cool;
+  p.step.Fv = c.Fv;
+  p.trajectory = OutputOf(c, "trajectory");
+  p.log = OutputOf(c, "log");
+  if (const std::optional<GrowingOutputPlan> frames = OutputOf(c, "frames")) {
+    p.frames = FramesPlan{frames->path, frames->every};
+  }
+  p.checkpoint = checkpoint;
+  p.checkpointEvery = c.CheckpointEvery;
+  return p;
+}
 
 int ResumeCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(

@@ -85,7 +85,8 @@ struct Stop {
 
 class Session {
  public:
-  Session(Model& m, const RunPlan& plan) : m_(m), plan_(plan) {
+  Session(Model& m, const RunPlan& plan, RunOutcome& outcome)
+      : m_(m), plan_(plan), outcome_(outcome) {
     CheckOutputs();
     if (plan.trajectory) {
       outputs_.emplace_back("trajectory", *plan.trajectory,
@@ -101,6 +102,7 @@ class Session {
       Frame(0);
     }
     const std::optional<Stop> stop = Steps();
+    Record(stop);
     if (stop && stop->kind == Stop::Fault) return Faulted(*stop);
     if (stop) return Interrupted(*stop);
     return Finished(started);
@@ -152,6 +154,16 @@ class Session {
   // checkpoint, with the same pixels.
   void Frame(std::int64_t k) {
     if (plan_.frames) WriteFrameOnGrid(*plan_.frames, m_, k);
+  }
+
+  void Record(const std::optional<Stop>& stop) {
+    outcome_.stepsDone = plan_.targetStep;
+    if (!stop) return;
+    outcome_.stepsDone = stop->kind == Stop::Fault ? stop->step - 1 : stop->step;
+    if (stop->kind == Stop::Fault) {
+      outcome_.faultStep = stop->step;
+      outcome_.faultText = stop->text;
+    }
   }
 
   bool CheckpointDue(std::int64_t k) const {
@@ -222,12 +234,16 @@ class Session {
   const InterruptGuard interrupt_;
   Model& m_;
   const RunPlan& plan_;
+  RunOutcome& outcome_;
   std::vector<RunOutput> outputs_;
   Clock::time_point lastCheckpoint_;
 };
 
 }  // namespace
 
-int RunSession(Model& m, const RunPlan& plan) { return Session(m, plan).Run(); }
+int RunSession(Model& m, const RunPlan& plan, RunOutcome* outcome) {
+  RunOutcome ignored;
+  return Session(m, plan, outcome != nullptr ? *outcome : ignored).Run();
+}
 
 }  // namespace kelvora::cli

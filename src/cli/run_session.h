@@ -38,8 +38,16 @@ struct RunPlan {
 constexpr std::int64_t DefaultCheckpointEvery = 1000;
 constexpr std::int64_t DefaultLogEvery = 100;
 
+// How a run ended, for a caller that records it (a sweep task's result).
+struct RunOutcome {
+  std::int64_t stepsDone = 0;  // whole steps done, counted from the run's start
+  std::optional<std::int64_t> faultStep;
+  std::string faultText;
+};
+
 // Checks every output, then runs m from plan.firstStep to plan.targetStep.
-// Returns the exit status; throws FileError for a file step that fails.
-int RunSession(Model& m, const RunPlan& plan);
+// Returns the exit status and, when given, fills `outcome`; throws FileError
+// for a file step that fails.
+int RunSession(Model& m, const RunPlan& plan, RunOutcome* outcome = nullptr);
 
 }  // namespace kelvora::cli

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "cli/config_io.h"
+#include "cli/easy_square.h"
 #include "cli/setting_assignment.h"
 #include "kelvora/figures.h"
 
@@ -13,15 +14,20 @@ namespace {
 constexpr char Name[] = "square";
 }
 
+Model EasySquareModel() {
+  Model m = StartupModel();
+  m.SpiralMode = false;
+  BuildFigure(m);
+  m.Dt = 0.001L;
+  return m;
+}
+
 int SquareCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(Name, words, {{"set", true, true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"OUT.kvl"});
   const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
-  Model m = StartupModel();
-  m.SpiralMode = false;
-  BuildFigure(m);
-  m.Dt = 0.001L;
+  Model m = EasySquareModel();
   ApplySettings(m, settings);
   SaveConfiguration(m, args.positionals[0]);
   return 0;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "cli/sweep_help.h"
+
 namespace kelvora::cli {
 
 namespace {
@@ -49,7 +51,7 @@ constexpr char Settings[] =
     "presence byte is an integer 0..255 (0 absent). A changed taon starts its next\n"
     "step from the new value. Each NAME may be given once.\n";
 
-constexpr std::array<CommandHelp, 8> Commands{{
+constexpr std::array<CommandHelp, 9> Commands{{
     {"run",
      "kelvora-cli run IN.kvl OUT.kvl --steps N [--cool] [--no-fv] [--dt X] [--threads T] "
      "[--trajectory FILE.xyz [--every K]] [--log FILE.csv [--log-every K]] "
@@ -243,10 +245,12 @@ constexpr std::array<CommandHelp, 8> Commands{{
      "dt is 0.001 and every group has the easy square's parameters: A 1, B 2.718,\n"
      "C 5, D 10, F 20, G 30.\n",
      false, true},
+    {"sweep", SweepUsage, SweepHelp, false, false},
 }};
 
 constexpr char ToolUsage[] =
-    "kelvora-cli <command> [arguments]   (run, resume, show, export, import, square, random, render)";
+    "kelvora-cli <command> [arguments]   "
+    "(run, resume, show, export, import, square, random, render, sweep)";
 
 constexpr char ToolHelp[] =
     "Runs, inspects and converts Kelvora configurations (.kvl) without the window.\n"
@@ -260,6 +264,7 @@ constexpr char ToolHelp[] =
     "  square   write the easy square\n"
     "  random   write a seeded random start\n"
     "  render   draw the taon image as a PNG picture\n"
+    "  sweep    run the tasks of a sweep plan, here or on Slurm\n"
     "\n"
     "'kelvora-cli <command> --help' describes each; 'kelvora-cli --version' prints\n"
     "the version.\n"

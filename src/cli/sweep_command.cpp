@@ -1,0 +1,107 @@
+// kelvora-cli sweep: the tasks of a sweep plan listed, run one at a time
+// (for a scheduler), run all on this machine, collected into one table, or
+// handed to Slurm as a job array.
+
+#include <filesystem>
+#include <limits>
+
+#include "cli/args.h"
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/config_io.h"
+#include "cli/standard_output.h"
+#include "cli/sweep_collect.h"
+#include "cli/sweep_jobs.h"
+#include "cli/sweep_plan.h"
+#include "cli/sweep_slurm.h"
+#include "cli/sweep_task.h"
+#include "cli/sweep_tasks.h"
+
+namespace kelvora::cli {
+
+namespace {
+
+constexpr char Name[] = "sweep";
+constexpr const char* Modes[] = {"list", "task", "jobs", "collect", "slurm"};
+constexpr const char* SlurmOnly[] = {"partition", "time", "max-running"};
+constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
+
+std::string Mode(const ParsedArgs& args) {
+  std::string mode;
+  for (const char* m : Modes) {
+    if (!args.Has(m)) continue;
+    if (!mode.empty()) throw UsageError(Name, "--" + mode + " and --" + m + " cannot be combined");
+    mode = m;
+  }
+  if (mode.empty()) throw UsageError(Name, "give one of --list, --task, --jobs, --collect, --slurm");
+  for (const char* o : SlurmOnly) {
+    if (args.Has(o) && mode != "slurm") throw UsageError(Name, std::string("--") + o + " needs --slurm");
+  }
+  if (args.Has("threads") && mode != "task" && mode != "jobs") {
+    throw UsageError(Name, "--threads needs --task or --jobs");
+  }
+  return mode;
+}
+
+std::optional<int> Threads(const ParsedArgs& args) {
+  const auto t = args.Value("threads");
+  if (!t) return std::nullopt;
+  return static_cast<int>(IntegerOption(Name, "threads", *t, 0, IntMax));
+}
+
+std::string ExecutablePath() {
+  std::error_code error;
+  const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw FileError("/proc/self/exe", error.message());
+  return p.string();
+}
+
+int Slurm(const SweepPlan& plan, const ParsedArgs& args) {
+  SlurmOptions o;
+  o.tool = ExecutablePath();
+  o.plan = std::filesystem::absolute(plan.path).string();
+  o.tasks = TaskCount(plan);
+  o.partition = args.Value("partition");
+  o.time = args.Value("time");
+  if (const auto k = args.Value("max-running")) o.maxRunning = IntegerOption(Name, "max-running", *k, 1);
+  WriteStandardOutput(SlurmScript(o));
+  return ExitDone;
+}
+
+int Run(const std::string& mode, const SweepPlan& plan, const ParsedArgs& args) {
+  if (mode == "list") {
+    WriteStandardOutput(TaskListCsv(plan));
+    return ExitDone;
+  }
+  if (mode == "task") {
+    const std::int64_t index = IntegerOption(Name, "task", *args.Value("task"), 0);
+    return RunSweepTask(plan, index, {Threads(args).value_or(0), args.Has("quiet")});
+  }
+  if (mode == "jobs") {
+    const auto jobs = static_cast<int>(IntegerOption(Name, "jobs", *args.Value("jobs"), 1, IntMax));
+    return RunSweepJobs(plan, {jobs, Threads(args), args.Has("quiet")});
+  }
+  if (mode == "collect") {
+    const std::string csv = CollectResults(plan);
+    WriteTextFile(*args.Value("collect"), csv);
+    return ExitDone;
+  }
+  return Slurm(plan, args);
+}
+
+}  // namespace
+
+int SweepCommand(const Words& words) {
+  const ParsedArgs args = ParseArgs(
+      Name, words,
+      {{"list", false}, {"task", true}, {"jobs", true}, {"collect", true}, {"slurm", false},
+       {"partition", true}, {"time", true}, {"max-running", true}, {"threads", true},
+       {"quiet", false}});
+  if (args.help) return PrintHelp(Name);
+  RequirePositionals(Name, args, {"PLAN.toml"});
+  const std::string mode = Mode(args);
+  const SweepPlan plan = ReadSweepPlan(args.positionals[0]);
+  return Run(mode, plan, args);
+}
+
+}  // namespace kelvora::cli

@@ -1,0 +1,30 @@
+#pragma once
+// One task of a sweep, run in its own folder: OUT, run log, checkpoint and
+// a one-line result. A task with a result is finished and not run again; a
+// task with a checkpoint goes on from it, so that a scheduler may stop and
+// restart a task at any time.
+
+#include <cstdint>
+#include <string>
+
+#include "cli/sweep_plan.h"
+
+namespace kelvora::cli {
+
+// The files of a task folder.
+struct TaskFiles {
+  std::string folder, start, out, log, checkpoint, result;
+};
+TaskFiles TaskFilesOf(const SweepPlan& plan, std::int64_t index);
+
+struct TaskRunOptions {
+  int threads = 0;  // as run's --threads
+  bool quiet = false;
+};
+
+// Runs task `index` and returns the exit status of its run (that of the
+// finished run when it has a result already). Throws UsageError for an
+// index out of range and FileError for a file step that fails.
+int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions& options);
+
+}  // namespace kelvora::cli
