@@ -78,6 +78,7 @@ class RunPlotTest : public QObject {
   void logAxesKeepFewLabels();
   void longRunsShowEvenlyChosenPoints_data();
   void longRunsShowEvenlyChosenPoints();
+  void axesDoNotDependOnEarlierRedraws();
   void savedPictureIsTheChart();
   void cancelledSaveWritesNothing();
   void failedSavesReportAndKeepTheTarget_data();
@@ -282,6 +283,36 @@ void RunPlotTest::longRunsShowEvenlyChosenPoints() {
   QCOMPARE(points.front().x(), 0.0);
   QCOMPARE(points.back().x(), double(samples - 1));  // the latest state is always shown
   QCOMPARE(points[1].x() - points[0].x(), double(spacing));
+}
+
+// A chart redrawn many times during a run ends with the axes of one drawn
+// once with the same samples: how often the timer fired must not show.
+void RunPlotTest::axesDoNotDependOnEarlierRedraws() {
+  std::vector<RunStats> kept;
+  for (int step = 0; step <= 150; ++step) {
+    RunStats s;
+    s.Step = step;
+    s.KineticEnergy = 0.37 + 0.011 * step + 0.002 * std::sin(step);
+    s.MaxSpeed = 0.2 + 0.0007 * step * step;
+    kept.push_back(s);
+  }
+  app::RunChart once;
+  once.Show(kept);
+  app::RunChart often;
+  for (std::size_t n = 2; n < kept.size(); n += 7) {
+    often.Show(std::vector<RunStats>(kept.begin(), kept.begin() + static_cast<long>(n)));
+  }
+  often.Show(kept);
+  const QList<QAbstractAxis*> a = once.axes(), b = often.axes();
+  QCOMPARE(a.size(), b.size());
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    auto* x = qobject_cast<QValueAxis*>(a[i]);
+    auto* y = qobject_cast<QValueAxis*>(b[i]);
+    QVERIFY(x != nullptr && y != nullptr);
+    QCOMPARE(y->min(), x->min());
+    QCOMPARE(y->max(), x->max());
+    QCOMPARE(y->tickCount(), x->tickCount());
+  }
 }
 
 void RunPlotTest::savedPictureIsTheChart() {

@@ -49,11 +49,19 @@ void SetLogRange(QLogValueAxis* axis, double from, double to) {
                  std::pow(10.0, std::min(HighestPower, high)) * (1 + Hair));
 }
 
-// Sets the range: on a linear axis widened to round tick values.
+// The ticks a linear axis starts from when it rounds its range.
+constexpr int LinearTicks = 5;
+
+// Sets the range: on a linear axis widened to round tick values. Rounding
+// also changes the axis's tick count, and starts from the count it has: it
+// starts from the same count each time, or the axis would look different
+// after each redraw of a run depending on how many redraws came before.
 void SetRange(QAbstractAxis* axis, double from, double to) {
   if (auto* log = qobject_cast<QLogValueAxis*>(axis)) return SetLogRange(log, from, to);
+  auto* linear = qobject_cast<QValueAxis*>(axis);
+  if (linear != nullptr) linear->setTickCount(LinearTicks);
   axis->setRange(from, to);
-  if (auto* linear = qobject_cast<QValueAxis*>(axis)) linear->applyNiceNumbers();
+  if (linear != nullptr) linear->applyNiceNumbers();
 }
 
 // Spreads a range that is a single value so that the axis can show it.
