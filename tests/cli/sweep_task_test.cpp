@@ -49,6 +49,28 @@ class SweepTest : public CliTest {
     return Cli(args);
   }
 
+  // Starts `kelvora-cli sweep grid.toml <words>` in the test folder, waits
+  // until `started` holds (at most 10 s), stops it with TERM and returns its
+  // wait status.
+  template <class Started>
+  int SweepStoppedByTerm(const char* option, const char* value, Started started) const {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(folder_.c_str()) != 0) ::_exit(99);
+      ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "sweep", "grid.toml", option, value, "--quiet",
+              static_cast<char*>(nullptr));
+      ::_exit(98);
+    }
+    if (pid < 0) return -1;
+    for (int tries = 0; tries < 1000 && !started(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool stopped = ::kill(pid, SIGTERM) == 0;
+    int raw = 0;
+    const bool waited = ::waitpid(pid, &raw, 0) == pid;
+    return stopped && waited ? raw : -1;
+  }
+
   std::string Task(std::int64_t index, const std::string& file) const {
     char name[32];
     std::snprintf(name, sizeof name, "grid.d/task-%04lld/", static_cast<long long>(index));
@@ -129,20 +151,9 @@ TEST_F(SweepTest, AStoppedTaskGoesOnToTheBitsOfAnUnbrokenRun) {
   WritePlan("grid.toml",
             "steps = 40000\ncool = true\ncheckpoint_every = 500\n[start]\nfile = \"start.kvl\"\n"
             "[[axis]]\nname = \"dt\"\nvalues = [\"0.0012\"]\n");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder_.c_str()) != 0) ::_exit(99);
-    ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "sweep", "grid.toml", "--task", "0", "--quiet",
-            static_cast<char*>(nullptr));
-    ::_exit(98);
-  }
-  ASSERT_GT(pid, 0);
-  for (int tries = 0; tries < 1000 && !std::filesystem::exists(Task(0, "run.ckpt")); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  int raw = 0;
-  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  const int raw =
+      SweepStoppedByTerm("--task", "0", [&] { return std::filesystem::exists(Task(0, "run.ckpt")); });
+  ASSERT_NE(raw, -1);
   ASSERT_TRUE(WIFEXITED(raw));
   ASSERT_EQ(WEXITSTATUS(raw), 130) << "the task finished before it was stopped";
   EXPECT_FALSE(std::filesystem::exists(Task(0, "result.csv")));
@@ -181,23 +192,10 @@ TEST_F(SweepTest, JobsStoppedByTermLeaveCheckpointsToGoOnFrom) {
   WritePlan("grid.toml",
             "steps = 20000\ncool = true\ncheckpoint_every = 500\n[start]\nfile = \"start.kvl\"\n"
             "[[axis]]\nname = \"dt\"\nvalues = [\"0.001\", \"0.0011\", \"0.0012\"]\n");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder_.c_str()) != 0) ::_exit(99);
-    ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "sweep", "grid.toml", "--jobs", "2", "--quiet",
-            static_cast<char*>(nullptr));
-    ::_exit(98);
-  }
-  ASSERT_GT(pid, 0);
-  const auto bothStarted = [&] {
+  const int raw = SweepStoppedByTerm("--jobs", "2", [&] {
     return std::filesystem::exists(Task(0, "run.ckpt")) && std::filesystem::exists(Task(1, "run.ckpt"));
-  };
-  for (int tries = 0; tries < 1000 && !bothStarted(); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  int raw = 0;
-  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  });
+  ASSERT_NE(raw, -1);
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 130);
   const std::string stopped = CollectedWithoutWallTime("grid.toml");
