@@ -1,17 +1,38 @@
 #include "cli/checkpoint_io.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/cli_errors.h"
 #include "cli/config_io.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/file_path.h"
-#include "kelvora/io_code.h"
 
 namespace kelvora::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Canonical(const std::string& path) {
+  std::error_code error;
+  fs::path real = fs::canonical(path, error);
+  if (error) throw FileError(path, error.message());
+  return real;
+}
+
+// "frames/" names the folder "frames": a trailing slash is not a file name.
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The folder a version-1 checkpoint's absolute path was written in.
+std::string FolderOfRecorded(const GrowingOutput& o) {
+  return FolderOf(WithoutTrailingSlash(o.Path));
+}
+
+}  // namespace
 
 Checkpoint ReadCheckpointFile(const std::string& path) {
   const std::string bytes = ReadTextFile(path);
@@ -27,11 +48,34 @@ void WriteCheckpointFile(const std::string& path, const Checkpoint& c) {
   NamingPath(path, [&] { WriteFileAtomically(path, bytes); });
 }
 
-std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  char here[PATH_MAX];
-  if (::getcwd(here, sizeof here) == nullptr) NamingPath(path, [] { ThrowIoErrorFromErrno(errno); });
-  return JoinPath(here, path);
+CheckpointPlace::CheckpointPlace(const std::string& checkpoint)
+    : checkpoint_(checkpoint),
+      folder_(FolderOf(NamingPath(checkpoint, [&] { return ResolveLinks(checkpoint); }))) {}
+
+std::string CheckpointPlace::Recorded(const std::string& path) const {
+  const std::string p = WithoutTrailingSlash(path);
+  const std::string name = FileNameOf(p);
+  // The last part stays as given: a link there is the user's own output.
+  const fs::path full = name == "." || name == ".." || name == "/"
+                            ? Canonical(p)
+                            : Canonical(FolderOf(p)) / name;
+  const fs::path relative = full.lexically_relative(Canonical(folder_));
+  return relative.empty() ? full.string() : relative.string();
+}
+
+std::string CheckpointPlace::Usable(const std::string& recorded) const {
+  if (recorded.front() == '/' || folder_ == ".") return recorded;
+  return JoinPath(folder_, recorded);
+}
+
+void CheckpointPlace::CheckWrittenHere(const Checkpoint& c) const {
+  if (c.Version >= 2) return;
+  for (const GrowingOutput& o : c.Outputs) {
+    const std::string folder = FolderOfRecorded(o);
+    if (!SameFile(folder, folder_)) {
+      throw KelvoraError(checkpoint_ + " was written in " + folder + "; resume it there");
+    }
+  }
 }
 
 }  // namespace kelvora::cli

@@ -1,6 +1,7 @@
 // kelvora-cli resume: goes on with a run from its checkpoint, exactly as the
 // unbroken run would have gone on.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -34,20 +35,29 @@ void RefuseRunSettings(const ParsedArgs& args) {
   }
 }
 
-std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const std::string& kind) {
+// The output of `kind`, its recorded path made a path from here.
+std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const CheckpointPlace& place,
+                                          const std::string& kind) {
   for (const GrowingOutput& o : c.Outputs) {
-    if (o.Kind == kind) return GrowingOutputPlan{o.Path, o.Every, o.Length};
+    if (o.Kind == kind) {
+      return GrowingOutputPlan{place.Usable(o.Path), o.Every, CommittedPart{o.Length, o.Crc, o.Link}};
+    }
   }
   return std::nullopt;
 }
 
+// M more steps stop this session at step + M; the run's target stays, or
+// moves on to step + M when that lies beyond it.
+void StopAfter(RunPlan& p, const std::string& steps) {
+  const std::int64_t more = IntegerOption(Name, "steps", steps, 0);
+  if (more > MaxCheckpointStep - p.firstStep) throw UsageError(Name, "--steps: too many steps");
+  p.stopStep = p.firstStep + more;
+  p.targetStep = std::max(p.targetStep, *p.stopStep);
+}
+
 RunPlan PlanFrom(const Checkpoint& c, const ParsedArgs& args) {
   RunPlan p = ResumePlan(c, args.positionals[0], args.positionals[1]);
-  if (const auto steps = args.Value("steps")) {
-    const std::int64_t more = IntegerOption(Name, "steps", *steps, 0);
-    if (more > INT64_MAX - c.Step) throw UsageError(Name, "--steps: too many steps");
-    p.targetStep = c.Step + more;
-  }
+  if (const auto steps = args.Value("steps")) StopAfter(p, *steps);
   if (const auto t = args.Value("threads")) {
     p.step.Threads =
         static_cast<int>(IntegerOption(Name, "threads", *t, 0, std::numeric_limits<int>::max()));
@@ -68,6 +78,8 @@ std::vector<NamedFile> ResumeFiles(const RunPlan& p) {
 }  // namespace
 
 RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std::string& out) {
+  const CheckpointPlace place(checkpoint);
+  place.CheckWrittenHere(c);
   RunPlan p;
   p.command = Name;
   p.out = out;
@@ -75,9 +87,9 @@ RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std
   p.targetStep = c.TargetStep;
   p.step.Cool = c.Cool;
   p.step.Fv = c.Fv;
-  p.trajectory = OutputOf(c, "trajectory");
-  p.log = OutputOf(c, "log");
-  if (const std::optional<GrowingOutputPlan> frames = OutputOf(c, "frames")) {
+  p.trajectory = OutputOf(c, place, "trajectory");
+  p.log = OutputOf(c, place, "log");
+  if (const std::optional<GrowingOutputPlan> frames = OutputOf(c, place, "frames")) {
     p.frames = FramesPlan{frames->path, frames->every};
   }
   p.checkpoint = checkpoint;

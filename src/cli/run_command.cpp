@@ -1,14 +1,17 @@
 // kelvora-cli run: the run loop's model part without the window.
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "cli/args.h"
+#include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
 #include "cli/output_aliases.h"
+#include "cli/resume_hint.h"
 #include "cli/run_session.h"
 #include "cli/setting_assignment.h"
 #include "kelvora/number_text.h"
@@ -39,7 +42,7 @@ std::optional<GrowingOutputPlan> GrowingOption(const ParsedArgs& args, const std
     return std::nullopt;
   }
   GrowingOutputPlan plan{*path, defaultEvery, std::nullopt};
-  if (every) plan.every = IntegerOption(Name, everyName, *every, 1);
+  if (every) plan.every = IntegerOption(Name, everyName, *every, 1, MaxCheckpointStep);
   return plan;
 }
 
@@ -61,7 +64,8 @@ RunPlan ParseRunPlan(const ParsedArgs& args) {
   p.out = args.positionals[1];
   const std::optional<std::string> steps = args.Value("steps");
   if (!steps) throw UsageError(Name, "--steps N is required");
-  p.targetStep = IntegerOption(Name, "steps", *steps, 0);
+  // A checkpoint holds at most this step, which no run comes near.
+  p.targetStep = IntegerOption(Name, "steps", *steps, 0, MaxCheckpointStep);
   p.step.Cool = args.Has("cool");
   p.step.Fv = !args.Has("no-fv");
   if (const auto t = args.Value("threads")) {
@@ -76,11 +80,31 @@ RunPlan ParseRunPlan(const ParsedArgs& args) {
   p.checkpoint = args.Value("checkpoint");
   if (const auto every = args.Value("checkpoint-every")) {
     if (!p.checkpoint) throw UsageError(Name, "--checkpoint-every needs --checkpoint");
-    p.checkpointEvery = IntegerOption(Name, "checkpoint-every", *every, 1);
+    p.checkpointEvery = IntegerOption(Name, "checkpoint-every", *every, 1, MaxCheckpointStep);
+  }
+  if (args.Has("replace-checkpoint") && !p.checkpoint) {
+    throw UsageError(Name, "--replace-checkpoint needs --checkpoint");
   }
   p.quiet = args.Has("quiet");
   RefuseAliasedOutputs(Name, RunFiles(args.positionals[0], p));
   return p;
+}
+
+// A checkpoint of a run that has not reached its target is work a new run
+// would throw away; one of a finished run is replaced as any output is.
+void RefuseUnfinishedCheckpoint(const std::string& path) {
+  if (!std::filesystem::exists(path)) return;
+  Checkpoint c;
+  try {
+    c = ReadCheckpointFile(path);
+  } catch (const FileError&) {
+    return;  // not a checkpoint: the output checks say what is wrong, if anything
+  }
+  if (c.Step >= c.TargetStep) return;
+  const std::string out = c.Out.empty() ? "OUT.kvl" : CheckpointPlace(path).Usable(c.Out);
+  throw KelvoraError(path + " holds an unfinished run at step " + std::to_string(c.Step) +
+                     " of " + std::to_string(c.TargetStep) + ": resume it with `" +
+                     ResumeCommandLine(path, out) + "`, or remove it");
 }
 
 }  // namespace
@@ -91,9 +115,10 @@ int RunCommand(const Words& words) {
       {{"steps", true}, {"cool", false}, {"no-fv", false}, {"dt", true}, {"threads", true},
        {"trajectory", true}, {"every", true}, {"log", true}, {"log-every", true},
        {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true},
-       {"frames", true}, {"frames-every", true}});
+       {"frames", true}, {"frames-every", true}, {"replace-checkpoint", false}});
   if (args.help) return PrintHelp(Name);
   const RunPlan plan = ParseRunPlan(args);
+  if (plan.checkpoint && !args.Has("replace-checkpoint")) RefuseUnfinishedCheckpoint(*plan.checkpoint);
   const std::optional<std::string> dt = args.Value("dt");
   const std::optional<Extended> dtValue = dt ? std::optional<Extended>(DtOption(*dt)) : std::nullopt;
   const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));

@@ -10,6 +10,7 @@
 #include "cli/config_io.h"
 #include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
+#include "cli/resume_hint.h"
 #include "kelvora/run_log.h"
 #include "cli/run_report.h"
 #include "cli/trajectory_frames.h"
@@ -30,14 +31,17 @@ class RunOutput {
  public:
   using Render = std::function<std::string(const Model&, std::int64_t step)>;
 
-  RunOutput(std::string kind, const GrowingOutputPlan& plan, Render render,
-                const std::string& header)
-      : kind_(std::move(kind)), plan_(plan), render_(render),
+  // `recorded`: the path as the checkpoint records it.
+  RunOutput(std::string kind, const GrowingOutputPlan& plan, std::string recorded, Render render,
+            const std::string& header)
+      : kind_(std::move(kind)), plan_(plan), recorded_(std::move(recorded)), render_(render),
         file_(NamingPath(plan.path, [&] {
-          return plan.cutBackTo ? GrowingFile::CutBack(plan.path, *plan.cutBackTo)
-                                : GrowingFile::Fresh(plan.path);
+          return plan.committed
+                     ? GrowingFile::CutBack(plan.path, plan.committed->length,
+                                            plan.committed->crc.value_or(0))
+                     : GrowingFile::Fresh(plan.path);
         })) {
-    if (!plan.cutBackTo && !header.empty()) Append(header);
+    if (!plan.committed && !header.empty()) Append(header);
   }
 
   // Writes the row of `step` if it is on the grid.
@@ -55,7 +59,9 @@ class RunOutput {
   void Close() {
     NamingPath(plan_.path, [&] { file_.Close(); });
   }
-  kelvora::GrowingOutput Record() const;
+  kelvora::GrowingOutput Record() const {
+    return {kind_, recorded_, file_.Length(), file_.Crc(), file_.ThroughLink(), plan_.every};
+  }
 
  private:
   void Append(const std::string& text) {
@@ -64,12 +70,21 @@ class RunOutput {
 
   std::string kind_;
   GrowingOutputPlan plan_;
+  std::string recorded_;
   Render render_;
   GrowingFile file_;
 };
 
-kelvora::GrowingOutput RunOutput::Record() const {
-  return {kind_, AbsolutePath(plan_.path), file_.Length(), plan_.every};
+// A resumed output checked against its checkpoint before any file is cut,
+// so that a refusal leaves every file as it was; a version-1 checkpoint's
+// missing CRC is computed on the way.
+std::optional<GrowingOutputPlan> Verified(std::optional<GrowingOutputPlan> plan,
+                                          Compression compression) {
+  if (plan && plan->committed) {
+    plan->committed->crc = NamingPath(
+        plan->path, [&] { return CheckCommittedPart(plan->path, *plan->committed, compression); });
+  }
+  return plan;
 }
 
 std::string LogText(const Model& m, std::int64_t step) {
@@ -86,13 +101,23 @@ struct Stop {
 class Session {
  public:
   Session(Model& m, const RunPlan& plan, RunOutcome& outcome)
-      : m_(m), plan_(plan), outcome_(outcome) {
+      : m_(m), plan_(plan), outcome_(outcome), stop_(plan.stopStep.value_or(plan.targetStep)) {
     CheckOutputs();
-    if (plan.trajectory) {
-      outputs_.emplace_back("trajectory", *plan.trajectory,
-                            TrajectoryFrames(plan.trajectory->path, plan.step), "");
+    if (plan.checkpoint) place_.emplace(*plan.checkpoint);
+    // Everything that may refuse comes before the first file is touched.
+    outRecorded_ = Recorded(plan.out);
+    if (plan.frames) framesRecorded_ = Recorded(plan.frames->dir);
+    const auto trajectory = Verified(
+        plan.trajectory,
+        plan.trajectory && IsGzipPath(plan.trajectory->path) ? Compression::Gzip : Compression::Plain);
+    const auto log = Verified(plan.log, Compression::Plain);
+    const std::string trajectoryRecorded = trajectory ? Recorded(trajectory->path) : "";
+    const std::string logRecorded = log ? Recorded(log->path) : "";
+    if (trajectory) {
+      outputs_.emplace_back("trajectory", *trajectory, trajectoryRecorded,
+                            TrajectoryFrames(trajectory->path, plan.step), "");
     }
-    if (plan.log) outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine());
+    if (log) outputs_.emplace_back("log", *log, logRecorded, LogText, RunLogHeaderLine());
   }
 
   int Run() {
@@ -118,6 +143,11 @@ class Session {
     if (plan_.frames) CheckFramesFolder(*plan_.frames, plan_.firstStep);
   }
 
+  // `path` as the checkpoint records it: relative to its folder.
+  std::string Recorded(const std::string& path) const {
+    return place_ ? place_->Recorded(path) : std::string();
+  }
+
   template <class Fn>
   void ForEachOutput(Fn fn) {
     for (RunOutput& o : outputs_) fn(o);
@@ -125,11 +155,11 @@ class Session {
 
   std::optional<Stop> Steps() {
     const bool terminal = !plan_.quiet && StandardErrorIsTerminal();
-    ProgressLine progress(terminal, plan_.targetStep, stderr, plan_.firstStep);
-    PlainProgress plain(!plan_.quiet && !terminal, plan_.firstStep, plan_.targetStep);
+    ProgressLine progress(terminal, stop_, stderr, plan_.firstStep);
+    PlainProgress plain(!plan_.quiet && !terminal, plan_.firstStep, stop_);
     lastCheckpoint_ = Clock::now();
     std::optional<Stop> stop;
-    for (std::int64_t k = plan_.firstStep + 1; k <= plan_.targetStep; ++k) {
+    for (std::int64_t k = plan_.firstStep + 1; k <= stop_; ++k) {
       if (interrupt_.Interrupted()) {
         stop = Stop{Stop::Interrupt, k - 1, ""};
         break;
@@ -157,7 +187,7 @@ class Session {
   }
 
   void Record(const std::optional<Stop>& stop) {
-    outcome_.stepsDone = plan_.targetStep;
+    outcome_.stepsDone = stop_;
     if (!stop) return;
     outcome_.stepsDone = stop->kind == Stop::Fault ? stop->step - 1 : stop->step;
     if (stop->kind == Stop::Fault) {
@@ -181,11 +211,15 @@ class Session {
     c.State = m_;
     c.Step = k;
     c.TargetStep = plan_.targetStep;
+    c.StopStep = stop_;
     c.Cool = plan_.step.Cool;
     c.Fv = plan_.step.Fv;
     c.CheckpointEvery = plan_.checkpointEvery;
+    c.Out = outRecorded_;
     for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
-    if (plan_.frames) c.Outputs.push_back({"frames", AbsolutePath(plan_.frames->dir), 0, plan_.frames->every});
+    if (plan_.frames) {
+      c.Outputs.push_back({"frames", framesRecorded_, 0, std::nullopt, false, plan_.frames->every});
+    }
     WriteCheckpointFile(*plan_.checkpoint, c);
     lastCheckpoint_ = Clock::now();
   }
@@ -195,7 +229,7 @@ class Session {
   }
 
   int Finished(Clock::time_point started) {
-    const std::int64_t k = plan_.targetStep;
+    const std::int64_t k = stop_;
     Checkpoint(k);
     ForEachOutput([&](RunOutput& o) { o.OffGridEnd(m_, k); });
     CloseOutputs();
@@ -215,9 +249,16 @@ class Session {
     Checkpoint(stop.step);
     CloseOutputs();
     SaveConfiguration(m_, plan_.out);
-    std::fprintf(stderr, "interrupted: %s holds step %lld\n", plan_.out.c_str(),
-                 static_cast<long long>(stop.step));
+    std::fprintf(stderr, "interrupted: %s holds step %lld%s\n", plan_.out.c_str(),
+                 static_cast<long long>(stop.step), HowToGoOn().c_str());
     return ExitInterrupted;
+  }
+
+  // A run or resume with a checkpoint names the command that goes on with
+  // it; a sweep task goes on when its sweep is started again.
+  std::string HowToGoOn() const {
+    if (!plan_.checkpoint || plan_.command == "sweep") return "";
+    return "; go on with `" + ResumeCommandLine(*plan_.checkpoint, plan_.out) + "`";
   }
 
   // OUT gets the state the fault left; the last checkpoint stays the one
@@ -235,7 +276,10 @@ class Session {
   Model& m_;
   const RunPlan& plan_;
   RunOutcome& outcome_;
+  const std::int64_t stop_;
+  std::optional<CheckpointPlace> place_;
   std::vector<RunOutput> outputs_;
+  std::string outRecorded_, framesRecorded_;
   Clock::time_point lastCheckpoint_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/frame_pictures.h"
+#include "kelvora/growing_file.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 
@@ -17,14 +18,19 @@ namespace kelvora::cli {
 struct GrowingOutputPlan {
   std::string path;
   std::int64_t every = 1;
-  std::optional<std::uint64_t> cutBackTo;  // resume: the length the checkpoint records
+  // resume: what the checkpoint records of the file, which is checked and
+  // cut back to it; the CRC is filled in when the checkpoint had none.
+  std::optional<CommittedPart> committed;
 };
 
 struct RunPlan {
   std::string command;  // "run" or "resume", for messages
   std::string out;      // OUT as the user gave it
   std::int64_t firstStep = 0;   // steps already done: 0, or the checkpoint's step
-  std::int64_t targetStep = 0;  // the step the run ends at
+  std::int64_t targetStep = 0;  // the step the run was started for
+  // Where this session stops (resume --steps M); none: at the target. The
+  // checkpoint keeps the target, so a later plain resume goes on to it.
+  std::optional<std::int64_t> stopStep;
   StepOptions step;
   std::optional<GrowingOutputPlan> trajectory;
   std::optional<GrowingOutputPlan> log;
@@ -45,7 +51,7 @@ struct RunOutcome {
   std::string faultText;
 };
 
-// Checks every output, then runs m from plan.firstStep to plan.targetStep.
+// Checks every output, then runs m from plan.firstStep to the stop step.
 // Returns the exit status and, when given, fills `outcome`; throws FileError
 // for a file step that fails.
 int RunSession(Model& m, const RunPlan& plan, RunOutcome* outcome = nullptr);

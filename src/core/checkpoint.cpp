@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "kelvora/quoted_value.h"
 
 namespace kelvora {
 
@@ -12,7 +15,7 @@ namespace {
 // transfer that mangles the file shows at once.
 constexpr char Signature[] = "\x8BKVCK\r\n\x1A";
 constexpr std::size_t SignatureSize = 8;
-constexpr std::uint32_t FormatVersion = 1;
+constexpr std::uint32_t OldestVersion = 1;
 constexpr std::size_t MaxTextBytes = 4096;
 constexpr std::size_t MaxOutputs = 16;
 
@@ -112,8 +115,9 @@ void WriteModel(Writer& w, Model m) {
 
 Model ReadModel(Reader& r) {
   Model m = StartupModel();
+  // Every model has all its slots; presence says which hold a taon.
   const std::uint32_t count = r.U32();
-  if (count > MaxTaons) Reader::Impossible("a taon count of " + std::to_string(count));
+  if (count != MaxTaons) Reader::Impossible("a taon count of " + std::to_string(count));
   m.TaonCount = static_cast<int>(count);
   m.Dt = r.Real();
   for (Extended& p : m.GroupParams) p = r.Real();
@@ -131,11 +135,14 @@ void WriteOutputs(Writer& w, const std::vector<GrowingOutput>& outputs) {
     w.Text(o.Kind);
     w.Text(o.Path);
     w.U64(o.Length);
+    w.U32(o.Crc.value_or(0));
+    w.Bool(o.Link);
     w.I64(o.Every);
   }
 }
 
-std::vector<GrowingOutput> ReadOutputs(Reader& r) {
+// Version 1 had neither the CRC nor the link mark of an output.
+std::vector<GrowingOutput> ReadOutputs(Reader& r, std::uint32_t version) {
   const std::uint32_t n = r.U32();
   if (n > MaxOutputs) Reader::Impossible(std::to_string(n) + " output files");
   std::vector<GrowingOutput> outputs(n);
@@ -143,21 +150,63 @@ std::vector<GrowingOutput> ReadOutputs(Reader& r) {
     o.Kind = r.Text();
     o.Path = r.Text();
     o.Length = r.U64();
+    if (version >= 2) {
+      o.Crc = r.U32();
+      o.Link = r.Bool();
+    } else {
+      o.Link = true;
+    }
     o.Every = r.I64();
-    if (o.Every < 1) Reader::Impossible("an output interval of " + std::to_string(o.Every));
   }
   return outputs;
 }
 
+constexpr const char* OutputKinds[] = {"trajectory", "log", "frames"};
+
+void CheckPath(const std::string& path) {
+  if (path.empty()) Reader::Impossible("an empty path");
+  if (path.find('\0') != std::string::npos) Reader::Impossible("a path with a NUL byte");
+}
+
+void CheckOutput(const GrowingOutput& o, const std::vector<GrowingOutput>& all) {
+  if (std::find(std::begin(OutputKinds), std::end(OutputKinds), o.Kind) == std::end(OutputKinds)) {
+    Reader::Impossible("an output of unknown kind " + QuotedValue(o.Kind));
+  }
+  if (std::count_if(all.begin(), all.end(), [&](const GrowingOutput& x) { return x.Kind == o.Kind; }) > 1) {
+    Reader::Impossible("two outputs of kind " + QuotedValue(o.Kind));
+  }
+  CheckPath(o.Path);
+  if (o.Length > static_cast<std::uint64_t>(MaxCheckpointStep)) {
+    Reader::Impossible("an output length of " + std::to_string(o.Length) + " bytes");
+  }
+  if (o.Every < 1 || o.Every > MaxCheckpointStep) {
+    Reader::Impossible("an output interval of " + std::to_string(o.Every));
+  }
+}
+
+// 0 <= step <= stop <= target <= 2^62: a run that could have been started,
+// and whose step counter cannot overflow while it goes on.
 void CheckSteps(const Checkpoint& c) {
-  if (c.Step < 0 || c.TargetStep < c.Step) {
+  if (c.Step < 0 || c.TargetStep < c.Step || c.TargetStep > MaxCheckpointStep) {
     Reader::Impossible("step " + std::to_string(c.Step) + " of a run to step " +
                        std::to_string(c.TargetStep));
   }
-  if (c.CheckpointEvery < 0) Reader::Impossible("a negative checkpoint interval");
+  if (c.StopStep < c.Step || c.StopStep > c.TargetStep) {
+    Reader::Impossible("a stop at step " + std::to_string(c.StopStep) + " of a run from step " +
+                       std::to_string(c.Step) + " to step " + std::to_string(c.TargetStep));
+  }
+  if (c.CheckpointEvery < 0 || c.CheckpointEvery > MaxCheckpointStep) {
+    Reader::Impossible("a checkpoint interval of " + std::to_string(c.CheckpointEvery));
+  }
 }
 
-void CheckFrame(std::string_view bytes) {
+void CheckValues(const Checkpoint& c) {
+  CheckSteps(c);
+  if (c.Version >= 2) CheckPath(c.Out);
+  for (const GrowingOutput& o : c.Outputs) CheckOutput(o, c.Outputs);
+}
+
+std::uint32_t CheckFrame(std::string_view bytes) {
   if (bytes.size() > MaxCheckpointBytes) {
     throw CheckpointError("the file is too large to be a Kelvora checkpoint");
   }
@@ -166,10 +215,11 @@ void CheckFrame(std::string_view bytes) {
   }
   Reader head(bytes.substr(SignatureSize));
   const std::uint32_t version = head.U32();
-  if (version != FormatVersion) {
+  if (version < OldestVersion || version > CheckpointVersion) {
     throw CheckpointError("checkpoint format version " + std::to_string(version) +
-                          " is not supported (this program reads version " +
-                          std::to_string(FormatVersion) + ")");
+                          " is not supported (this program reads versions " +
+                          std::to_string(OldestVersion) + " to " +
+                          std::to_string(CheckpointVersion) + ")");
   }
   if (bytes.size() < SignatureSize + 8) {
     throw CheckpointError("the checkpoint is damaged: it ends early");
@@ -178,6 +228,7 @@ void CheckFrame(std::string_view bytes) {
   if (tail.U32() != Crc32(bytes.substr(0, bytes.size() - 4))) {
     throw CheckpointError("the checkpoint is damaged: its checksum does not match");
   }
+  return version;
 }
 
 }  // namespace
@@ -185,31 +236,35 @@ void CheckFrame(std::string_view bytes) {
 std::string EncodeCheckpoint(const Checkpoint& c) {
   Writer w;
   w.Raw(Signature, SignatureSize);
-  w.U32(FormatVersion);
+  w.U32(CheckpointVersion);
   WriteModel(w, c.State);
   w.I64(c.Step);
   w.I64(c.TargetStep);
+  w.I64(c.StopStep);
   w.Bool(c.Cool);
   w.Bool(c.Fv);
   w.I64(c.CheckpointEvery);
+  w.Text(c.Out);
   WriteOutputs(w, c.Outputs);
   w.U32(Crc32(w.bytes()));
   return std::move(w.bytes());
 }
 
 Checkpoint DecodeCheckpoint(std::string_view bytes) {
-  CheckFrame(bytes);
-  Reader r(bytes.substr(SignatureSize + 4, bytes.size() - SignatureSize - 8));
   Checkpoint c;
+  c.Version = CheckFrame(bytes);
+  Reader r(bytes.substr(SignatureSize + 4, bytes.size() - SignatureSize - 8));
   c.State = ReadModel(r);
   c.Step = r.I64();
   c.TargetStep = r.I64();
+  c.StopStep = c.Version >= 2 ? r.I64() : c.TargetStep;
   c.Cool = r.Bool();
   c.Fv = r.Bool();
   c.CheckpointEvery = r.I64();
-  c.Outputs = ReadOutputs(r);
+  if (c.Version >= 2) c.Out = r.Text();
+  c.Outputs = ReadOutputs(r, c.Version);
   if (!r.AtEnd()) Reader::Impossible("bytes after its last field");
-  CheckSteps(c);
+  CheckValues(c);
   return c;
 }
 

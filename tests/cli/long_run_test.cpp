@@ -190,7 +190,10 @@ TEST_P(InterruptedRun, SavesEverythingAndResumesToTheUnbrokenRun) {
 
   std::smatch said;
   const std::string err = Slurp(PathOf("run.err"));
-  ASSERT_TRUE(std::regex_match(err, said, std::regex("interrupted: cut\\.kvl holds step (\\d+)\n")))
+  ASSERT_TRUE(std::regex_match(
+      err, said,
+      std::regex("interrupted: cut\\.kvl holds step (\\d+); go on with "
+                 "`kelvora-cli resume cut\\.ckpt cut\\.kvl`\n")))
       << err;
   const long long k = std::stoll(said[1]);
   EXPECT_LT(k, 1000);

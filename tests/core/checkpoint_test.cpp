@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/distinct_model.h"
+#include "common/version_one_checkpoint.h"
 
 namespace kelvora {
 namespace {
@@ -30,10 +31,14 @@ Checkpoint SampleCheckpoint() {
   }
   c.Step = 123456789012LL;
   c.TargetStep = 200000000000LL;
+  c.StopStep = 150000000000LL;
   c.Cool = true;
   c.Fv = false;
   c.CheckpointEvery = 1000;
-  c.Outputs = {{"trajectory", "/data/run.xyz", 987654321, 10}, {"log", "/data/run.csv", 42, 100}};
+  c.Out = "../out.kvl";
+  c.Outputs = {{"trajectory", "run.xyz", 987654321, 0xDEADBEEF, true, 10},
+               {"log", "logs/run.csv", 42, 0x01020304, false, 100},
+               {"frames", "frames", 0, 0, false, 7}};
   return c;
 }
 
@@ -65,13 +70,23 @@ TEST(Checkpoint, RoundTripKeepsEveryBit) {
   EXPECT_EQ(back.Cool, c.Cool);
   EXPECT_EQ(back.Fv, c.Fv);
   EXPECT_EQ(back.CheckpointEvery, c.CheckpointEvery);
-  ASSERT_EQ(back.Outputs.size(), 2u);
+  EXPECT_EQ(back.StopStep, c.StopStep);
+  EXPECT_EQ(back.Out, c.Out);
+  EXPECT_EQ(back.Version, CheckpointVersion);
+  ASSERT_EQ(back.Outputs.size(), 3u);
   EXPECT_EQ(back.Outputs[0].Kind, "trajectory");
-  EXPECT_EQ(back.Outputs[0].Path, "/data/run.xyz");
+  EXPECT_EQ(back.Outputs[0].Path, "run.xyz");
   EXPECT_EQ(back.Outputs[0].Length, 987654321u);
+  EXPECT_EQ(back.Outputs[0].Crc, 0xDEADBEEFu);
+  EXPECT_TRUE(back.Outputs[0].Link);
   EXPECT_EQ(back.Outputs[0].Every, 10);
   EXPECT_EQ(back.Outputs[1].Kind, "log");
+  EXPECT_EQ(back.Outputs[1].Path, "logs/run.csv");
   EXPECT_EQ(back.Outputs[1].Length, 42u);
+  EXPECT_EQ(back.Outputs[1].Crc, 0x01020304u);
+  EXPECT_FALSE(back.Outputs[1].Link);
+  EXPECT_EQ(back.Outputs[2].Kind, "frames");
+  EXPECT_EQ(back.Outputs[2].Every, 7);
 }
 
 TEST(Checkpoint, KeepsNanPayloadsExactly) {
@@ -80,6 +95,37 @@ TEST(Checkpoint, KeepsNanPayloadsExactly) {
   std::memcpy(&c.State.NextVelY[17], odd, ExtendedBytes);
   const Checkpoint back = DecodeCheckpoint(EncodeCheckpoint(c));
   EXPECT_EQ(std::memcmp(&back.State.NextVelY[17], odd, ExtendedBytes), 0);
+}
+
+// A checkpoint of the first format has absolute paths and no CRCs; it reads
+// as one whose links are the run's own and whose stop is its target.
+TEST(Checkpoint, VersionOneIsStillRead) {
+  Checkpoint c = SampleCheckpoint();
+  c.Outputs = {{"trajectory", "/data/run.xyz", 987654321, std::nullopt, true, 10},
+               {"log", "/data/run.csv", 42, std::nullopt, true, 100}};
+  const Checkpoint back = DecodeCheckpoint(testing::VersionOneBytes(c));
+  EXPECT_EQ(back.Version, 1u);
+  EXPECT_EQ(back.Step, c.Step);
+  EXPECT_EQ(back.TargetStep, c.TargetStep);
+  EXPECT_EQ(back.StopStep, c.TargetStep);
+  EXPECT_EQ(back.Cool, c.Cool);
+  EXPECT_EQ(back.Fv, c.Fv);
+  EXPECT_EQ(back.CheckpointEvery, c.CheckpointEvery);
+  EXPECT_EQ(back.Out, "");
+  ExpectSameBits(back.State.NextVelX, c.State.NextVelX, "NextVelX");
+  ASSERT_EQ(back.Outputs.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(back.Outputs[i].Kind, c.Outputs[i].Kind);
+    EXPECT_EQ(back.Outputs[i].Path, c.Outputs[i].Path);
+    EXPECT_EQ(back.Outputs[i].Length, c.Outputs[i].Length);
+    EXPECT_EQ(back.Outputs[i].Every, c.Outputs[i].Every);
+    EXPECT_EQ(back.Outputs[i].Crc, std::nullopt);
+    EXPECT_TRUE(back.Outputs[i].Link);
+  }
+  // Written again by a run, which knows its OUT, it is the current version.
+  Checkpoint again = back;
+  again.Out = "out.kvl";
+  EXPECT_EQ(DecodeCheckpoint(EncodeCheckpoint(again)).Version, CheckpointVersion);
 }
 
 // Replaces the trailing CRC so that a deliberate change inside passes the
@@ -92,6 +138,64 @@ void Reseal(std::string& bytes) {
 
 // Offset of the taon count: after the 8-byte signature and 4-byte version.
 constexpr std::size_t TaonCountAt = 12;
+
+using testing::LittleEndianBytes;
+
+// Replaces the one place `from` is stored (as `n` little-endian bytes) with
+// `to`, so that a table row can name the field it damages by its value.
+void Patch(std::string& bytes, std::uint64_t from, std::uint64_t to, int n = 8) {
+  const std::string old = LittleEndianBytes(from, n);
+  const std::size_t at = bytes.find(old);
+  ASSERT_NE(at, std::string::npos) << "value " << from << " not found";
+  ASSERT_EQ(bytes.find(old, at + 1), std::string::npos) << "value " << from << " not unique";
+  bytes.replace(at, old.size(), LittleEndianBytes(to, n));
+}
+
+// Replaces the length-prefixed text `from` with `to`.
+void PatchText(std::string& bytes, const std::string& from, const std::string& to) {
+  const std::string old = LittleEndianBytes(from.size(), 4) + from;
+  const std::size_t at = bytes.find(old);
+  ASSERT_NE(at, std::string::npos) << from << " not found";
+  bytes.replace(at, old.size(), LittleEndianBytes(to.size(), 4) + to);
+}
+
+// The sample's values, which occur once each in its bytes.
+constexpr std::uint64_t SampleStep = 123456789012ULL, SampleTarget = 200000000000ULL,
+                        SampleStop = 150000000000ULL, SampleLength = 987654321ULL;
+constexpr std::uint64_t Limit = std::uint64_t{1} << 62;
+
+// One field changed to an impossible value, the checksum made to fit.
+std::function<void(std::string&)> Patched(std::uint64_t from, std::uint64_t to) {
+  return [=](std::string& b) {
+    Patch(b, from, to);
+    Reseal(b);
+  };
+}
+
+// The sample's output intervals and checkpoint interval, each with the
+// bytes before it that make it unique: an output's CRC and link mark, the
+// Cool and Fv bytes.
+std::function<void(std::string&)> PatchedAfter(const std::string& before, std::int64_t from,
+                                              std::int64_t to) {
+  return [=](std::string& b) {
+    const std::string old = before + LittleEndianBytes(static_cast<std::uint64_t>(from), 8);
+    const std::size_t at = b.find(old);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(b.find(old, at + 1), std::string::npos);
+    b.replace(at, old.size(), before + LittleEndianBytes(static_cast<std::uint64_t>(to), 8));
+    Reseal(b);
+  };
+}
+
+const std::string LogCrcAndLink = LittleEndianBytes(0x01020304, 4) + '\0';
+const std::string TrajectoryCrcAndLink = LittleEndianBytes(0xDEADBEEF, 4) + '\1';
+
+std::function<void(std::string&)> TextPatched(const std::string& from, const std::string& to) {
+  return [=](std::string& b) {
+    PatchText(b, from, to);
+    Reseal(b);
+  };
+}
 
 struct DamageCase {
   const char* name;
@@ -107,10 +211,16 @@ const DamageCase DamageCases[] = {
      "the file is not a Kelvora checkpoint"},
     {"NewerVersion",
      [](std::string& b) {
-       b[8] = 2;
+       b[8] = 3;
        Reseal(b);
      },
-     "checkpoint format version 2 is not supported (this program reads version 1)"},
+     "checkpoint format version 3 is not supported (this program reads versions 1 to 2)"},
+    {"VersionZero",
+     [](std::string& b) {
+       b[8] = 0;
+       Reseal(b);
+     },
+     "checkpoint format version 0 is not supported (this program reads versions 1 to 2)"},
     {"OneBitFlipped", [](std::string& b) { b[b.size() / 2] ^= 0x10; },
      "the checkpoint is damaged: its checksum does not match"},
     {"CutShort", [](std::string& b) { b.resize(b.size() - 100); },
@@ -130,6 +240,67 @@ const DamageCase DamageCases[] = {
        Reseal(b);
      },
      "the checkpoint is damaged: it holds a taon count of 500"},
+    {"NoTaons",
+     [](std::string& b) {
+       b[TaonCountAt] = 0;
+       Reseal(b);
+     },
+     "the checkpoint is damaged: it holds a taon count of 0"},
+    {"OneTaonShort",
+     [](std::string& b) {
+       b[TaonCountAt] = 99;
+       Reseal(b);
+     },
+     "the checkpoint is damaged: it holds a taon count of 99"},
+    {"EndlessRun", Patched(SampleTarget, INT64_MAX),
+     "the checkpoint is damaged: it holds step 123456789012 of a run to step "
+     "9223372036854775807"},
+    {"TargetBeyondTheLimit", Patched(SampleTarget, Limit + 1),
+     "the checkpoint is damaged: it holds step 123456789012 of a run to step "
+     "4611686018427387905"},
+    {"StepAndTargetAtInt64Max",
+     [](std::string& b) {
+       Patch(b, SampleStep, INT64_MAX);
+       Patch(b, SampleStop, INT64_MAX);
+       Patch(b, SampleTarget, INT64_MAX);
+       Reseal(b);
+     },
+     "the checkpoint is damaged: it holds step 9223372036854775807 of a run to step "
+     "9223372036854775807"},
+    {"NegativeStepPatched", Patched(SampleStep, static_cast<std::uint64_t>(-5)),
+     "the checkpoint is damaged: it holds step -5 of a run to step 200000000000"},
+    {"StepBeyondTargetPatched", Patched(SampleStep, SampleTarget + 1),
+     "the checkpoint is damaged: it holds step 200000000001 of a run to step 200000000000"},
+    {"StopBeforeStep", Patched(SampleStop, SampleStep - 1),
+     "the checkpoint is damaged: it holds a stop at step 123456789011 of a run from step "
+     "123456789012 to step 200000000000"},
+    {"StopBeyondTarget", Patched(SampleStop, SampleTarget + 1),
+     "the checkpoint is damaged: it holds a stop at step 200000000001 of a run from step "
+     "123456789012 to step 200000000000"},
+    {"NegativeCheckpointInterval", PatchedAfter(std::string("\x01\x00", 2), 1000, -1),
+     "the checkpoint is damaged: it holds a checkpoint interval of -1"},
+    {"CheckpointIntervalBeyondTheLimit",
+     PatchedAfter(std::string("\x01\x00", 2), 1000, static_cast<std::int64_t>(Limit) + 1),
+     "the checkpoint is damaged: it holds a checkpoint interval of 4611686018427387905"},
+    {"ZeroOutputIntervalPatched", PatchedAfter(LogCrcAndLink, 100, 0),
+     "the checkpoint is damaged: it holds an output interval of 0"},
+    {"NegativeOutputInterval", PatchedAfter(TrajectoryCrcAndLink, 10, -10),
+     "the checkpoint is damaged: it holds an output interval of -10"},
+    {"OutputIntervalBeyondTheLimit",
+     PatchedAfter(LogCrcAndLink, 100, static_cast<std::int64_t>(Limit) + 1),
+     "the checkpoint is damaged: it holds an output interval of 4611686018427387905"},
+    {"OutputLengthBeyondTheLimit", Patched(SampleLength, UINT64_MAX),
+     "the checkpoint is damaged: it holds an output length of 18446744073709551615 bytes"},
+    {"UnknownOutputKind", TextPatched("log", "movie"),
+     "the checkpoint is damaged: it holds an output of unknown kind 'movie'"},
+    {"TwoLogs", TextPatched("trajectory", "log"),
+     "the checkpoint is damaged: it holds two outputs of kind 'log'"},
+    {"EmptyOutputPath", TextPatched("logs/run.csv", ""),
+     "the checkpoint is damaged: it holds an empty path"},
+    {"PathWithANul", TextPatched("run.xyz", std::string("run\0.xyz", 8)),
+     "the checkpoint is damaged: it holds a path with a NUL byte"},
+    {"EmptyOut", TextPatched("../out.kvl", ""),
+     "the checkpoint is damaged: it holds an empty path"},
     {"TrailingBytes",
      [](std::string& b) {
        b.insert(b.size() - 4, "xx");
