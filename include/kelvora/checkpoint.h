@@ -17,6 +17,7 @@
 
 #include "kelvora/errors.h"
 #include "kelvora/model.h"
+#include "kelvora/scene_picture.h"
 
 namespace kelvora {
 
@@ -36,6 +37,9 @@ struct Checkpoint {
   bool Fv = true;
   std::int64_t CheckpointEvery = 0;  // steps between checkpoints; 0: time-based only
   std::vector<GrowingOutput> Outputs;
+  // The view the "frames" output draws in, fixed when the run started, so
+  // that frames after a resume match those before it.
+  PictureView FramesView;
 };
 
 // A checkpoint that cannot be used, with the reason.
@@ -51,6 +55,8 @@ std::string EncodeCheckpoint(const Checkpoint& c);
 
 // Throws CheckpointError: not a checkpoint, an unknown version, a checksum
 // that does not match, a file that ends early or values no run could have.
+// A version-1 checkpoint, from before frames had a view of their own, gives
+// the default view.
 Checkpoint DecodeCheckpoint(std::string_view bytes);
 
 }  // namespace kelvora

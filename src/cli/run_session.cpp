@@ -185,7 +185,10 @@ class Session {
     c.Fv = plan_.step.Fv;
     c.CheckpointEvery = plan_.checkpointEvery;
     for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
-    if (plan_.frames) c.Outputs.push_back({"frames", AbsolutePath(plan_.frames->dir), 0, plan_.frames->every});
+    if (plan_.frames) {
+      c.Outputs.push_back({"frames", AbsolutePath(plan_.frames->dir), 0, plan_.frames->every});
+      c.FramesView = plan_.frames->view;
+    }
     WriteCheckpointFile(*plan_.checkpoint, c);
     lastCheckpoint_ = Clock::now();
   }

@@ -2,7 +2,11 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
+
+#include "kelvora/png_file.h"
 
 namespace kelvora {
 
@@ -12,7 +16,9 @@ namespace {
 // transfer that mangles the file shows at once.
 constexpr char Signature[] = "\x8BKVCK\r\n\x1A";
 constexpr std::size_t SignatureSize = 8;
-constexpr std::uint32_t FormatVersion = 1;
+constexpr std::uint32_t FormatVersion = 2;
+// Version 1 lacks the frames' view; it is still read.
+constexpr std::uint32_t OldestVersion = 1;
 constexpr std::size_t MaxTextBytes = 4096;
 constexpr std::size_t MaxOutputs = 16;
 
@@ -22,6 +28,7 @@ class Writer {
   void U32(std::uint32_t v) { Little(v, 4); }
   void U64(std::uint64_t v) { Little(v, 8); }
   void I64(std::int64_t v) { U64(static_cast<std::uint64_t>(v)); }
+  void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
   void Bool(bool v) { U8(v ? 1 : 0); }
   void Real(const Extended& v) { bytes_.append(reinterpret_cast<const char*>(&v), ExtendedBytes); }
   void Raw(const void* p, std::size_t n) { bytes_.append(static_cast<const char*>(p), n); }
@@ -45,6 +52,7 @@ class Reader {
   std::uint32_t U32() { return static_cast<std::uint32_t>(Little(4)); }
   std::uint64_t U64() { return Little(8); }
   std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   bool Bool() {
     const std::uint8_t v = U8();
     if (v > 1) Impossible("a yes/no byte of " + std::to_string(v));
@@ -149,6 +157,38 @@ std::vector<GrowingOutput> ReadOutputs(Reader& r) {
   return outputs;
 }
 
+void WriteFramesView(Writer& w, const PictureView& v) {
+  for (const Extended& e : {v.Theta, v.Phi, v.Psi, v.Scale}) w.Real(e);
+  w.I32(v.Width);
+  w.I32(v.Height);
+  w.Bool(v.CenterX.has_value());
+  w.I32(v.CenterX.value_or(0));
+  w.I32(v.CenterY.value_or(0));
+  w.Bool(v.ShowNumbers);
+}
+
+PictureView ReadFramesView(Reader& r) {
+  PictureView v;
+  for (Extended* e : {&v.Theta, &v.Phi, &v.Psi, &v.Scale}) {
+    *e = r.Real();
+    if (!std::isfinite(*e)) Reader::Impossible("a frames view that is not finite");
+  }
+  v.Width = r.I32();
+  v.Height = r.I32();
+  if (v.Width < 1 || v.Height < 1 || v.Width > MaxPictureSide || v.Height > MaxPictureSide) {
+    Reader::Impossible("a frame size of " + std::to_string(v.Width) + "x" +
+                       std::to_string(v.Height));
+  }
+  const bool centred = r.Bool();
+  const std::int32_t x = r.I32(), y = r.I32();
+  if (centred) {
+    v.CenterX = x;
+    v.CenterY = y;
+  }
+  v.ShowNumbers = r.Bool();
+  return v;
+}
+
 void CheckSteps(const Checkpoint& c) {
   if (c.Step < 0 || c.TargetStep < c.Step) {
     Reader::Impossible("step " + std::to_string(c.Step) + " of a run to step " +
@@ -157,7 +197,8 @@ void CheckSteps(const Checkpoint& c) {
   if (c.CheckpointEvery < 0) Reader::Impossible("a negative checkpoint interval");
 }
 
-void CheckFrame(std::string_view bytes) {
+// Returns the format version.
+std::uint32_t CheckFrame(std::string_view bytes) {
   if (bytes.size() > MaxCheckpointBytes) {
     throw CheckpointError("the file is too large to be a Kelvora checkpoint");
   }
@@ -166,10 +207,11 @@ void CheckFrame(std::string_view bytes) {
   }
   Reader head(bytes.substr(SignatureSize));
   const std::uint32_t version = head.U32();
-  if (version != FormatVersion) {
+  if (version < OldestVersion || version > FormatVersion) {
     throw CheckpointError("checkpoint format version " + std::to_string(version) +
-                          " is not supported (this program reads version " +
-                          std::to_string(FormatVersion) + ")");
+                          " is not supported (this program reads versions " +
+                          std::to_string(OldestVersion) + " to " + std::to_string(FormatVersion) +
+                          ")");
   }
   if (bytes.size() < SignatureSize + 8) {
     throw CheckpointError("the checkpoint is damaged: it ends early");
@@ -178,6 +220,7 @@ void CheckFrame(std::string_view bytes) {
   if (tail.U32() != Crc32(bytes.substr(0, bytes.size() - 4))) {
     throw CheckpointError("the checkpoint is damaged: its checksum does not match");
   }
+  return version;
 }
 
 }  // namespace
@@ -193,12 +236,13 @@ std::string EncodeCheckpoint(const Checkpoint& c) {
   w.Bool(c.Fv);
   w.I64(c.CheckpointEvery);
   WriteOutputs(w, c.Outputs);
+  WriteFramesView(w, c.FramesView);
   w.U32(Crc32(w.bytes()));
   return std::move(w.bytes());
 }
 
 Checkpoint DecodeCheckpoint(std::string_view bytes) {
-  CheckFrame(bytes);
+  const std::uint32_t version = CheckFrame(bytes);
   Reader r(bytes.substr(SignatureSize + 4, bytes.size() - SignatureSize - 8));
   Checkpoint c;
   c.State = ReadModel(r);
@@ -208,6 +252,7 @@ Checkpoint DecodeCheckpoint(std::string_view bytes) {
   c.Fv = r.Bool();
   c.CheckpointEvery = r.I64();
   c.Outputs = ReadOutputs(r);
+  if (version >= 2) c.FramesView = ReadFramesView(r);
   if (!r.AtEnd()) Reader::Impossible("bytes after its last field");
   CheckSteps(c);
   return c;

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "core/distinct_model.h"
+#include "kelvora/png_file.h"
 
 namespace kelvora {
 namespace {
@@ -33,7 +35,9 @@ Checkpoint SampleCheckpoint() {
   c.Cool = true;
   c.Fv = false;
   c.CheckpointEvery = 1000;
-  c.Outputs = {{"trajectory", "/data/run.xyz", 987654321, 10}, {"log", "/data/run.csv", 42, 100}};
+  c.Outputs = {{"trajectory", "/data/run.xyz", 987654321, 10}, {"log", "/data/run.csv", 42, 100},
+               {"frames", "/data/frames", 0, 5}};
+  c.FramesView = {0.25L, -1.5L, 3.0L, 47.125L, 641, 479, -12, 70000, true};
   return c;
 }
 
@@ -65,13 +69,38 @@ TEST(Checkpoint, RoundTripKeepsEveryBit) {
   EXPECT_EQ(back.Cool, c.Cool);
   EXPECT_EQ(back.Fv, c.Fv);
   EXPECT_EQ(back.CheckpointEvery, c.CheckpointEvery);
-  ASSERT_EQ(back.Outputs.size(), 2u);
+  ASSERT_EQ(back.Outputs.size(), 3u);
   EXPECT_EQ(back.Outputs[0].Kind, "trajectory");
   EXPECT_EQ(back.Outputs[0].Path, "/data/run.xyz");
   EXPECT_EQ(back.Outputs[0].Length, 987654321u);
   EXPECT_EQ(back.Outputs[0].Every, 10);
   EXPECT_EQ(back.Outputs[1].Kind, "log");
   EXPECT_EQ(back.Outputs[1].Length, 42u);
+  EXPECT_EQ(back.Outputs[2].Kind, "frames");
+  const PictureView& v = back.FramesView;
+  EXPECT_EQ(BitsOf(v.Theta), BitsOf(c.FramesView.Theta));
+  EXPECT_EQ(BitsOf(v.Phi), BitsOf(c.FramesView.Phi));
+  EXPECT_EQ(BitsOf(v.Psi), BitsOf(c.FramesView.Psi));
+  EXPECT_EQ(BitsOf(v.Scale), BitsOf(c.FramesView.Scale));
+  EXPECT_EQ(v.Width, 641);
+  EXPECT_EQ(v.Height, 479);
+  EXPECT_EQ(v.CenterX, -12);
+  EXPECT_EQ(v.CenterY, 70000);
+  EXPECT_TRUE(v.ShowNumbers);
+}
+
+// A view without a centre of its own stays one: the picture's middle
+// follows its size.
+TEST(Checkpoint, FramesViewWithoutACentreKeepsNone) {
+  Checkpoint c = SampleCheckpoint();
+  c.FramesView = PictureView{};
+  const PictureView back = DecodeCheckpoint(EncodeCheckpoint(c)).FramesView;
+  EXPECT_FALSE(back.CenterX.has_value());
+  EXPECT_FALSE(back.CenterY.has_value());
+  EXPECT_EQ(back.Width, DefaultSceneWidth);
+  EXPECT_EQ(back.Height, DefaultSceneHeight);
+  EXPECT_EQ(BitsOf(back.Scale), BitsOf(DefaultViewScale));
+  EXPECT_FALSE(back.ShowNumbers);
 }
 
 TEST(Checkpoint, KeepsNanPayloadsExactly) {
@@ -80,6 +109,30 @@ TEST(Checkpoint, KeepsNanPayloadsExactly) {
   std::memcpy(&c.State.NextVelY[17], odd, ExtendedBytes);
   const Checkpoint back = DecodeCheckpoint(EncodeCheckpoint(c));
   EXPECT_EQ(std::memcmp(&back.State.NextVelY[17], odd, ExtendedBytes), 0);
+}
+
+// The bytes of the frames view at the end of a version-2 checkpoint: four
+// reals, width, height, whether centred, the centre, numbers.
+constexpr std::size_t FramesViewBytes = 4 * ExtendedBytes + 4 + 4 + 1 + 4 + 4 + 1;
+
+void Reseal(std::string& bytes);
+
+// A checkpoint written before frames had a view of their own still
+// resumes, its frames in the default view.
+TEST(Checkpoint, VersionOneReadsWithTheDefaultFramesView) {
+  std::string bytes = EncodeCheckpoint(SampleCheckpoint());
+  bytes.erase(bytes.size() - 4 - FramesViewBytes, FramesViewBytes);
+  bytes[8] = 1;
+  Reseal(bytes);
+  const Checkpoint back = DecodeCheckpoint(bytes);
+  EXPECT_EQ(back.Step, SampleCheckpoint().Step);
+  ASSERT_EQ(back.Outputs.size(), 3u);
+  EXPECT_EQ(back.FramesView.Width, DefaultSceneWidth);
+  EXPECT_EQ(back.FramesView.Height, DefaultSceneHeight);
+  EXPECT_EQ(BitsOf(back.FramesView.Scale), BitsOf(DefaultViewScale));
+  EXPECT_EQ(BitsOf(back.FramesView.Theta), BitsOf(Extended(0)));
+  EXPECT_FALSE(back.FramesView.CenterX.has_value());
+  EXPECT_FALSE(back.FramesView.ShowNumbers);
 }
 
 // Replaces the trailing CRC so that a deliberate change inside passes the
@@ -107,10 +160,16 @@ const DamageCase DamageCases[] = {
      "the file is not a Kelvora checkpoint"},
     {"NewerVersion",
      [](std::string& b) {
-       b[8] = 2;
+       b[8] = 3;
        Reseal(b);
      },
-     "checkpoint format version 2 is not supported (this program reads version 1)"},
+     "checkpoint format version 3 is not supported (this program reads versions 1 to 2)"},
+    {"VersionZero",
+     [](std::string& b) {
+       b[8] = 0;
+       Reseal(b);
+     },
+     "checkpoint format version 0 is not supported (this program reads versions 1 to 2)"},
     {"OneBitFlipped", [](std::string& b) { b[b.size() / 2] ^= 0x10; },
      "the checkpoint is damaged: its checksum does not match"},
     {"CutShort", [](std::string& b) { b.resize(b.size() - 100); },
@@ -171,6 +230,16 @@ const ImpossibleCase ImpossibleCases[] = {
      "the checkpoint is damaged: it holds an output interval of 0"},
     {"LongPath", [](Checkpoint& c) { c.Outputs[0].Path = std::string(5000, 'a'); },
      "the checkpoint is damaged: it holds a path of 5000 bytes"},
+    {"FrameWidthZero", [](Checkpoint& c) { c.FramesView.Width = 0; },
+     "the checkpoint is damaged: it holds a frame size of 0x479"},
+    {"FrameTooHigh", [](Checkpoint& c) { c.FramesView.Height = MaxPictureSide + 1; },
+     "the checkpoint is damaged: it holds a frame size of 641x16385"},
+    {"FramesScaleInfinite",
+     [](Checkpoint& c) { c.FramesView.Scale = std::numeric_limits<Extended>::infinity(); },
+     "the checkpoint is damaged: it holds a frames view that is not finite"},
+    {"FramesAngleNan",
+     [](Checkpoint& c) { c.FramesView.Psi = std::numeric_limits<Extended>::quiet_NaN(); },
+     "the checkpoint is damaged: it holds a frames view that is not finite"},
 };
 
 class CheckpointImpossible : public ::testing::TestWithParam<ImpossibleCase> {};
