@@ -159,8 +159,8 @@ class PandasReadsCsv(Workspace):
         self.assertIn("frame.to_csv(f, index=False)", done.stderr)
         self.assertFalse(os.path.exists(self.path("no.kvl")))
         # The README's way: the "#" lines first, then the table.
-        with open(self.path("edited.csv"), "w") as f:
-            f.writelines(line for line in open(self.path("end.csv")) if line.startswith("#"))
+        with open(self.path("end.csv")) as exported, open(self.path("edited.csv"), "w") as f:
+            f.writelines(line for line in exported if line.startswith("#"))
             frame.to_csv(f, index=False)
         self.assertImportsAsEnd(self.path("edited.csv"))
 
