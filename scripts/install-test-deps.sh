@@ -10,6 +10,8 @@ PACKAGES=(
   dpkg-dev file man-db
   # exported files and trajectories through the standard tools
   jq python3-pandas python3-ase gnumeric
+  # the README's video line from run --frames
+  ffmpeg
   # a one-node Slurm cluster for the sweep test
   slurmctld slurmd slurm-client munge
 )

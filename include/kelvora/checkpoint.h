@@ -23,6 +23,7 @@
 
 #include "kelvora/errors.h"
 #include "kelvora/model.h"
+#include "kelvora/scene_picture.h"
 
 namespace kelvora {
 
@@ -62,6 +63,9 @@ struct Checkpoint {
   // The run's OUT, relative to the checkpoint's folder; empty in version 1.
   std::string Out;
   std::vector<GrowingOutput> Outputs;
+  // The view the "frames" output draws in, fixed when the run started, so
+  // that frames after a resume match those before it.
+  PictureView FramesView;
 };
 
 // A checkpoint that cannot be used, with the reason.
@@ -78,6 +82,8 @@ std::string EncodeCheckpoint(const Checkpoint& c);
 
 // Throws CheckpointError: not a checkpoint, an unknown version, a checksum
 // that does not match, a file that ends early or values no run could have.
+// A version-1 checkpoint, from before frames had a view of their own, gives
+// the default view.
 Checkpoint DecodeCheckpoint(std::string_view bytes);
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "cli/config_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -23,6 +24,10 @@ constexpr char DtName[] = "dt";
 constexpr char HexPrefix[] = "0x";
 // The comment lines of the one-table layout start with this.
 constexpr char CommentMark = '#';
+constexpr char PandasDroppedComments[] =
+    "expected the lines '# dt,value,hex' and '# A1,..' .. '# G3,..' before the header; "
+    "pandas drops them when it reads with comment='#': write the exported file's '#' "
+    "lines first, then frame.to_csv(f, index=False)";
 
 // Where a layout keeps the cells of a taon row and what it calls them.
 // Both keep the six decimals from cell 3 and their hex cells after them.
@@ -139,9 +144,24 @@ class CsvReader {
       }
       ReadParameter(line, CommentName(cells[0]), cells[1], cells[2]);
     }
+    RefuseTableWithoutComments();
     RequireAllParameters();
     ExpectHeader(OneTableLayout);
     ReadTaonTable(OneTableLayout);
+  }
+
+  // The taon table without the "#" lines before it is what pandas writes
+  // back after reading them as comments: say what is missing and how to
+  // keep it, not merely that dt is.
+  void RefuseTableWithoutComments() const {
+    if (!seen_.empty() || AtEnd()) return;
+    const std::vector<std::string> cells = SplitCsvCells(lines_[pos_].text);
+    const std::vector<std::string> header = TaonHeaderCells(OneTableLayout);
+    // pandas writes its index as a first column without a name.
+    const bool indexed = cells.size() == header.size() + 1 &&
+                         std::equal(header.begin(), header.end(), cells.begin() + 1);
+    if (cells != header && !indexed) return;
+    throw DataError(lines_[pos_].number, "", PandasDroppedComments);
   }
 
   static bool IsComment(const CsvLine& line) {

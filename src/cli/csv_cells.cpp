@@ -4,7 +4,7 @@ namespace kelvora::cli {
 
 std::vector<CsvLine> SplitCsvLines(const std::string& text) {
   std::vector<CsvLine> lines;
-  std::size_t start = 0;
+  std::size_t start = text.starts_with(Utf8ByteOrderMark) ? sizeof Utf8ByteOrderMark - 1 : 0;
   int number = 1;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);

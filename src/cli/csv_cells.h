@@ -12,7 +12,11 @@ struct CsvLine {
   std::string text;
 };
 
-// The lines of `text`, numbered from 1, without their line ends.
+// The UTF-8 byte-order mark a spreadsheet's "CSV UTF-8" starts with.
+constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The lines of `text`, numbered from 1, without their line ends and without
+// a leading byte-order mark.
 std::vector<CsvLine> SplitCsvLines(const std::string& text);
 
 // The cells of one line split at commas; a cell in double quotes loses them

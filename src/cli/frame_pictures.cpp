@@ -26,7 +26,7 @@ void CheckFramesFolder(const FramesPlan& plan, std::int64_t step) {
 void WriteFrameOnGrid(const FramesPlan& plan, const Model& m, std::int64_t step) {
   if (step % plan.every != 0) return;
   const std::string path = FramePath(plan.dir, step / plan.every);
-  const ImageCanvas picture = DrawTaonPicture(m, PictureView{});
+  const ImageCanvas picture = DrawTaonPicture(m, plan.view);
   NamingPath(path, [&] { WritePngFile(path, picture.Image()); });
 }
 

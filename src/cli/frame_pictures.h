@@ -1,18 +1,20 @@
 #pragma once
 // The pictures `run --frames DIR` writes: the taon image of every K-th step
-// in the window's default view, as DIR/frame_000000.png, frame_000001.png,
-// ... (frame n shows step n x K), for turning into a video.
+// in one view (by default the window's first), as DIR/frame_000000.png,
+// frame_000001.png, ... (frame n shows step n x K), for turning into a video.
 
 #include <cstdint>
 #include <string>
 
 #include "kelvora/model.h"
+#include "kelvora/scene_picture.h"
 
 namespace kelvora::cli {
 
 struct FramesPlan {
   std::string dir;
   std::int64_t every = 1;
+  PictureView view;  // the same for every frame of a run, resumed or not
 };
 
 // DIR/frame_NNNNNN.png, six digits or more.

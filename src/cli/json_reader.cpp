@@ -31,6 +31,9 @@ namespace {
 // Far more than a configuration needs, far less than the stack allows.
 constexpr int MaxDepth = 64;
 
+// Some editors start UTF-8 text with it; RFC 8259 lets a reader ignore it.
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -53,7 +56,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 
 class Parser {
  public:
-  explicit Parser(const std::string& text) : s_(text) {}
+  explicit Parser(const std::string& text) : s_(text) {
+    if (s_.starts_with(ByteOrderMark)) pos_ = sizeof ByteOrderMark - 1;
+  }
 
   JsonValue Document() {
     SkipSpace();
@@ -226,6 +231,7 @@ class Parser {
       if (c == '"') return out;
       if (static_cast<unsigned char>(c) < 0x20) Fail("a control character inside a string");
       if (c != '\\') { out.push_back(c); continue; }
+      if (AtEnd()) Fail("a string is not closed");
       const char e = Peek();
       ++pos_;
       switch (e) {

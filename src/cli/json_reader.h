@@ -38,7 +38,8 @@ struct JsonMember {
 // "object", "number", ...: for messages.
 const char* KindName(JsonValue::Kind kind);
 
-// Parses one JSON document. Throws DataError with the line of the fault and
+// Parses one JSON document; a leading UTF-8 byte-order mark, which RFC 8259
+// lets a reader ignore and some editors write, is skipped. Throws DataError with the line of the fault and
 // an empty field for a syntax error, a duplicate key or nesting deeper than
 // a configuration ever needs.
 JsonValue ParseJson(const std::string& text);

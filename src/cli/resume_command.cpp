@@ -13,6 +13,7 @@
 #include "cli/output_aliases.h"
 #include "cli/resume_plan.h"
 #include "cli/run_session.h"
+#include "cli/view_options.h"
 
 namespace kelvora::cli {
 
@@ -25,14 +26,18 @@ constexpr const char* FixedByTheCheckpoint[] = {
     "cool", "no-fv", "dt", "set", "trajectory", "every", "log", "log-every", "checkpoint-every",
     "frames", "frames-every"};
 
+void RefuseRunSetting(const std::string& name) {
+  throw UsageError(Name, "--" + name +
+                             " cannot be used with resume: the checkpoint fixes the run's "
+                             "settings and outputs");
+}
+
 void RefuseRunSettings(const ParsedArgs& args) {
   for (const char* name : FixedByTheCheckpoint) {
-    if (args.Has(name)) {
-      throw UsageError(Name, std::string("--") + name +
-                                 " cannot be used with resume: the checkpoint fixes the run's "
-                                 "settings and outputs");
-    }
+    if (args.Has(name)) RefuseRunSetting(name);
   }
+  // The frames keep the view they were started in.
+  if (const std::string view = FirstViewOptionGiven(args); !view.empty()) RefuseRunSetting(view);
 }
 
 // The output of `kind`, its recorded path made a path from here.
@@ -90,19 +95,30 @@ RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std
   p.trajectory = OutputOf(c, place, "trajectory");
   p.log = OutputOf(c, place, "log");
   if (const std::optional<GrowingOutputPlan> frames = OutputOf(c, place, "frames")) {
-    p.frames = FramesPlan{frames->path, frames->every};
+    p.frames = FramesPlan{frames->path, frames->every, c.FramesView};
   }
   p.checkpoint = checkpoint;
   p.checkpointEvery = c.CheckpointEvery;
   return p;
 }
 
+namespace {
+
+// Run's options are known, so that giving one is explained.
+std::vector<OptionInfo> ResumeOptions() {
+  std::vector<OptionInfo> options = {
+      {"steps", true}, {"threads", true}, {"quiet", false}, {"cool", false}, {"no-fv", false},
+      {"dt", true}, {"set", true, true}, {"trajectory", true}, {"every", true}, {"log", true},
+      {"log-every", true}, {"checkpoint-every", true}, {"frames", true}, {"frames-every", true}};
+  const std::vector<OptionInfo>& view = ViewOptionTable();
+  options.insert(options.end(), view.begin(), view.end());
+  return options;
+}
+
+}  // namespace
+
 int ResumeCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(
-      Name, words,
-      {{"steps", true}, {"threads", true}, {"quiet", false}, {"cool", false}, {"no-fv", false},
-       {"dt", true}, {"set", true, true}, {"trajectory", true}, {"every", true}, {"log", true},
-       {"log-every", true}, {"checkpoint-every", true}, {"frames", true}, {"frames-every", true}});
+  const ParsedArgs args = ParseArgs(Name, words, ResumeOptions());
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"FILE", "OUT.kvl"});
   RefuseRunSettings(args);

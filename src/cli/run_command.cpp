@@ -14,6 +14,7 @@
 #include "cli/resume_hint.h"
 #include "cli/run_session.h"
 #include "cli/setting_assignment.h"
+#include "cli/view_options.h"
 #include "kelvora/number_text.h"
 #include "kelvora/quoted_value.h"
 
@@ -75,7 +76,9 @@ RunPlan ParseRunPlan(const ParsedArgs& args) {
   p.trajectory = GrowingOption(args, "trajectory", "every", 1);
   p.log = GrowingOption(args, "log", "log-every", DefaultLogEvery);
   if (const std::optional<GrowingOutputPlan> frames = GrowingOption(args, "frames", "frames-every", 1)) {
-    p.frames = FramesPlan{frames->path, frames->every};
+    p.frames = FramesPlan{frames->path, frames->every, {}};
+  } else if (const std::string view = FirstViewOptionGiven(args); !view.empty()) {
+    throw UsageError(Name, "--" + view + " needs --frames");
   }
   p.checkpoint = args.Value("checkpoint");
   if (const auto every = args.Value("checkpoint-every")) {
@@ -107,18 +110,26 @@ void RefuseUnfinishedCheckpoint(const std::string& path) {
                      ResumeCommandLine(path, out) + "`, or remove it");
 }
 
+std::vector<OptionInfo> RunOptions() {
+  std::vector<OptionInfo> options = {
+      {"steps", true}, {"cool", false}, {"no-fv", false}, {"dt", true}, {"threads", true},
+      {"trajectory", true}, {"every", true}, {"log", true}, {"log-every", true},
+      {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true},
+      {"frames", true}, {"frames-every", true}, {"replace-checkpoint", false}};
+  // The frames are drawn in the view `render` would draw.
+  const std::vector<OptionInfo>& view = ViewOptionTable();
+  options.insert(options.end(), view.begin(), view.end());
+  return options;
+}
+
 }  // namespace
 
 int RunCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(
-      Name, words,
-      {{"steps", true}, {"cool", false}, {"no-fv", false}, {"dt", true}, {"threads", true},
-       {"trajectory", true}, {"every", true}, {"log", true}, {"log-every", true},
-       {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true},
-       {"frames", true}, {"frames-every", true}, {"replace-checkpoint", false}});
+  const ParsedArgs args = ParseArgs(Name, words, RunOptions());
   if (args.help) return PrintHelp(Name);
-  const RunPlan plan = ParseRunPlan(args);
+  RunPlan plan = ParseRunPlan(args);
   if (plan.checkpoint && !args.Has("replace-checkpoint")) RefuseUnfinishedCheckpoint(*plan.checkpoint);
+  const ViewChoice view = ParseViewOptions(Name, args);
   const std::optional<std::string> dt = args.Value("dt");
   const std::optional<Extended> dtValue = dt ? std::optional<Extended>(DtOption(*dt)) : std::nullopt;
   const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
@@ -128,6 +139,8 @@ int RunCommand(const Words& words) {
   Model m = LoadConfiguration(args.positionals[0]);
   if (dtValue) m.Dt = *dtValue;
   ApplySettings(m, settings);
+  // --fit fits the start; every later frame keeps that view.
+  if (plan.frames) plan.frames->view = ChosenView(view, m);
   return RunSession(m, plan);
 }
 

@@ -219,6 +219,7 @@ class Session {
     for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
     if (plan_.frames) {
       c.Outputs.push_back({"frames", framesRecorded_, 0, std::nullopt, false, plan_.frames->every});
+      c.FramesView = plan_.frames->view;
     }
     WriteCheckpointFile(*plan_.checkpoint, c);
     lastCheckpoint_ = Clock::now();

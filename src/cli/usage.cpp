@@ -21,8 +21,10 @@ constexpr char NumberFormats[] =
     "the lines '# dt,<value>,<hex>' and '# A1,..' .. '# G3,..', then the header\n"
     "'slot,present,group,x,y,z,vx,vy,vz,x_hex,..,vz_hex' and all 100 slots (x y z\n"
     "the position, vx vy vz the velocity, present the file's presence byte).\n"
-    "Import also reads these as a spreadsheet saves them (quoted cells, padded\n"
-    "rows) and the earlier layout: a table 'name,value,hex', a blank line, then\n"
+    "pandas drops the '#' lines, which import needs: write them to the file before\n"
+    "frame.to_csv(f, index=False). Import also reads these as a spreadsheet saves\n"
+    "them (quoted cells, padded rows, a leading UTF-8 byte-order mark, also in\n"
+    "JSON) and the earlier layout: a table 'name,value,hex', a blank line, then\n"
     "'taon,group,present,x,y,z,u,v,w,x_hex,..,w_hex'.\n"
     "JSON layout: {\"dt\": N, \"parameters\": {\"A1\": N, ..}, \"taons\": [{\"taon\": 1,\n"
     "\"group\": 1, \"present\": 1, \"x\": N, .., \"w\": N}, ..]}.\n"
@@ -56,8 +58,9 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "kelvora-cli run IN.kvl OUT.kvl --steps N [--cool] [--no-fv] [--dt X] [--threads T] "
      "[--trajectory FILE.xyz [--every K]] [--log FILE.csv [--log-every K]] "
      "[--checkpoint FILE [--checkpoint-every K] [--replace-checkpoint]] "
-     "[--frames DIR [--frames-every K]] "
-     "[--set NAME=VALUE].. [--quiet]",
+     "[--frames DIR [--frames-every K] "
+     "[--theta T] [--phi P] [--psi S] [--scale Z | --fit] [--size WxH] [--centre X,Y] "
+     "[--numbers]] [--set NAME=VALUE].. [--quiet]",
      "Loads IN.kvl as the program's Open does, performs N steps of the simulation and\n"
      "writes the state reached to OUT.kvl (OUT may be IN). The result is bit for bit\n"
      "what the window's run of N steps from the same file and dt leaves.\n"
@@ -98,11 +101,21 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "  --set NAME=VALUE    change a number of IN before the run (see below)\n"
      "  --frames DIR        write the taon image of the start and of every K-th step\n"
      "                      as DIR/frame_000000.png, frame_000001.png, ... (frame n\n"
-     "                      shows step n x K) in the window's default view, as\n"
-     "                      'kelvora-cli render' draws it; DIR must exist. A video:\n"
+     "                      shows step n x K), as 'kelvora-cli render' draws it;\n"
+     "                      DIR must exist. A video of any frame size (the pad\n"
+     "                      makes both sides even, as libx264 needs):\n"
      "                      ffmpeg -framerate 30 -i DIR/frame_%06d.png\n"
-     "                             -pix_fmt yuv420p out.mp4\n"
+     "                        -vf \"pad=ceil(iw/2)*2:ceil(ih/2)*2\" -pix_fmt yuv420p\n"
+     "                        out.mp4\n"
      "  --frames-every K    step interval for --frames (default 1)\n"
+     "  --theta T, --phi P, --psi S, --scale Z, --size WxH, --centre X,Y, --numbers\n"
+     "                      the view of every frame, as for 'kelvora-cli render'\n"
+     "                      (default: the window's first view, 596x195)\n"
+     "  --fit               scale and centre the frames' view so that every present\n"
+     "                      taon of the start is inside the picture, in the angles\n"
+     "                      and size given; not with --scale or --centre. With no\n"
+     "                      taon present, or all at one point, the default scale and\n"
+     "                      centre are kept and a line on standard error says so\n"
      "  --quiet             no progress reports and no closing line\n"
      "\n"
      "Every output is checked before the first step: a folder that does not exist or\n"
@@ -157,9 +170,10 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "  --threads T         threads for the forces (any T gives the same bits)\n"
      "  --quiet             no progress reports and no closing line\n"
      "\n"
-     "--cool, --no-fv, --dt, --set and the output options cannot be given: the\n"
-     "checkpoint fixes them. A damaged or foreign FILE is refused with the reason\n"
-     "(status 1). Faults and interrupts end the run as they end 'run'.\n",
+     "--cool, --no-fv, --dt, --set and the output and view options cannot be given:\n"
+     "the checkpoint fixes them (frames keep the view the run started with). A\n"
+     "damaged or foreign FILE is refused with the reason (status 1). Faults and\n"
+     "interrupts end the run as they end 'run'.\n",
      false, false},
     {"show", "kelvora-cli show IN.kvl|- [--velocities | --stats]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
@@ -198,7 +212,7 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "      kelvora-cli import - new.kvl --format json\n",
      true, true},
     {"render",
-     "kelvora-cli render IN.kvl OUT.png [--theta T] [--phi P] [--psi S] [--scale Z] "
+     "kelvora-cli render IN.kvl OUT.png [--theta T] [--phi P] [--psi S] [--scale Z | --fit] "
      "[--size WxH] [--centre X,Y] [--numbers]",
      "Draws the taon image of IN.kvl as the window's drawing area shows it and writes\n"
      "it as the PNG picture OUT.png: the same pixels as the window's File > Save\n"
@@ -221,6 +235,11 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "                      300,98 at the first size\n"
      "  --numbers           write the taon numbers beside the taons (View > Show\n"
      "                      Numbers of Points)\n"
+     "  --fit               choose the zoom and centre that show every present taon\n"
+     "                      inside the picture, in the angles and size given; not\n"
+     "                      with --scale or --centre. With no taon present, or all\n"
+     "                      at one point, the default zoom and centre are kept and\n"
+     "                      a line on standard error says so\n"
      "\n"
      "Numbers are decimals with '.'. OUT.png is replaced whole or not at all.\n",
      false, false},

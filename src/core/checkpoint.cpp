@@ -3,7 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
+
+#include "kelvora/png_file.h"
 
 #include "kelvora/quoted_value.h"
 
@@ -25,6 +29,7 @@ class Writer {
   void U32(std::uint32_t v) { Little(v, 4); }
   void U64(std::uint64_t v) { Little(v, 8); }
   void I64(std::int64_t v) { U64(static_cast<std::uint64_t>(v)); }
+  void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
   void Bool(bool v) { U8(v ? 1 : 0); }
   void Real(const Extended& v) { bytes_.append(reinterpret_cast<const char*>(&v), ExtendedBytes); }
   void Raw(const void* p, std::size_t n) { bytes_.append(static_cast<const char*>(p), n); }
@@ -48,6 +53,7 @@ class Reader {
   std::uint32_t U32() { return static_cast<std::uint32_t>(Little(4)); }
   std::uint64_t U64() { return Little(8); }
   std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   bool Bool() {
     const std::uint8_t v = U8();
     if (v > 1) Impossible("a yes/no byte of " + std::to_string(v));
@@ -186,6 +192,38 @@ void CheckOutput(const GrowingOutput& o, const std::vector<GrowingOutput>& all) 
 
 // 0 <= step <= stop <= target <= 2^62: a run that could have been started,
 // and whose step counter cannot overflow while it goes on.
+void WriteFramesView(Writer& w, const PictureView& v) {
+  for (const Extended& e : {v.Theta, v.Phi, v.Psi, v.Scale}) w.Real(e);
+  w.I32(v.Width);
+  w.I32(v.Height);
+  w.Bool(v.CenterX.has_value());
+  w.I32(v.CenterX.value_or(0));
+  w.I32(v.CenterY.value_or(0));
+  w.Bool(v.ShowNumbers);
+}
+
+PictureView ReadFramesView(Reader& r) {
+  PictureView v;
+  for (Extended* e : {&v.Theta, &v.Phi, &v.Psi, &v.Scale}) {
+    *e = r.Real();
+    if (!std::isfinite(*e)) Reader::Impossible("a frames view that is not finite");
+  }
+  v.Width = r.I32();
+  v.Height = r.I32();
+  if (v.Width < 1 || v.Height < 1 || v.Width > MaxPictureSide || v.Height > MaxPictureSide) {
+    Reader::Impossible("a frame size of " + std::to_string(v.Width) + "x" +
+                       std::to_string(v.Height));
+  }
+  const bool centred = r.Bool();
+  const std::int32_t x = r.I32(), y = r.I32();
+  if (centred) {
+    v.CenterX = x;
+    v.CenterY = y;
+  }
+  v.ShowNumbers = r.Bool();
+  return v;
+}
+
 void CheckSteps(const Checkpoint& c) {
   if (c.Step < 0 || c.TargetStep < c.Step || c.TargetStep > MaxCheckpointStep) {
     Reader::Impossible("step " + std::to_string(c.Step) + " of a run to step " +
@@ -246,6 +284,7 @@ std::string EncodeCheckpoint(const Checkpoint& c) {
   w.I64(c.CheckpointEvery);
   w.Text(c.Out);
   WriteOutputs(w, c.Outputs);
+  WriteFramesView(w, c.FramesView);
   w.U32(Crc32(w.bytes()));
   return std::move(w.bytes());
 }
@@ -263,6 +302,7 @@ Checkpoint DecodeCheckpoint(std::string_view bytes) {
   c.CheckpointEvery = r.I64();
   if (c.Version >= 2) c.Out = r.Text();
   c.Outputs = ReadOutputs(r, c.Version);
+  if (c.Version >= 2) c.FramesView = ReadFramesView(r);
   if (!r.AtEnd()) Reader::Impossible("bytes after its last field");
   CheckValues(c);
   return c;

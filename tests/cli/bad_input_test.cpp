@@ -81,6 +81,24 @@ Edit Whole(const std::string& text) {
   return [text](const std::string&) { return text; };
 }
 
+// The export as pandas writes it back after read_csv(comment='#'): the "#"
+// lines gone, and with its index as a first column unless index=False.
+Edit AsPandasWritesIt(bool withIndex) {
+  return [withIndex](const std::string& t) {
+    std::vector<std::string> lines = LinesOf(t);
+    lines.erase(lines.begin(), lines.begin() + 19);
+    for (std::size_t k = 0; withIndex && k < lines.size(); ++k) {
+      lines[k] = (k == 0 ? std::string() : std::to_string(k - 1)) + "," + lines[k];
+    }
+    return Joined(lines);
+  };
+}
+
+const std::string PandasMessage =
+    "line 1: expected the lines '# dt,value,hex' and '# A1,..' .. '# G3,..' before the header; "
+    "pandas drops them when it reads with comment='#': write the exported file's '#' lines "
+    "first, then frame.to_csv(f, index=False)";
+
 // The text a case edits: the program's export, or a CSV in the two-table
 // layout of earlier exports, which import still reads.
 enum class Layout { Exported, TwoTables };
@@ -101,6 +119,11 @@ std::vector<BadCase> Cases() {
   const std::string t5 = std::to_string(TableTaonLine(5));
   return {
       {"TableEmpty", "csv", Whole(""), "line 1, field 'dt': missing"},
+      {"TableWithoutCommentLines", "csv", AsPandasWritesIt(false), PandasMessage},
+      {"TableWithoutCommentLinesWithIndex", "csv", AsPandasWritesIt(true), PandasMessage},
+      // A quoted cell's doubled quote is one quote of the value.
+      {"TableQuotedCellWithDoubledQuote", "csv", SetCell(TableTaonLine(5), 3, "\"0.\"\"5\""),
+       "line " + t5 + ", field 'x': '0.\"5' is not a valid floating point value"},
       {"TableHeaderOfTheOtherLayout", "csv", SetCell(20, 0, "taon"),
        "line 20, field 'slot': expected the header "
        "'slot,present,group,x,y,z,vx,vy,vz,x_hex,y_hex,z_hex,vx_hex,vy_hex,vz_hex'"},

@@ -51,6 +51,9 @@ const LayoutCase LayoutCases[] = {
      [](const Model& m) { return Substituted(Exported(m), std::regex("0x"), ""); }},
     {"QuotedHexCells",
      [](const Model& m) { return Substituted(Exported(m), std::regex("(0x[0-9A-F]+)"), "\"$1\""); }},
+    // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+    {"ByteOrderMark", [](const Model& m) { return "\xEF\xBB\xBF" + Exported(m); }},
+    {"TwoTablesWithByteOrderMark", [](const Model& m) { return "\xEF\xBB\xBF" + TwoTableCsv(m); }},
     {"EmptyRowsAtTheEnd",
      [](const Model& m) { return Exported(m) + ",,,,,,,,,,,,,,\n\n,,,,,,,,,,,,,,\n"; }},
 };

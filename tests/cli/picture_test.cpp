@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "cli/config_io.h"
+#include "cli/view_fit.h"
 #include "cli_harness.h"
 #include "common/png_pixels.h"
 #include "kelvora/number_text.h"
@@ -84,6 +85,68 @@ TEST_P(RenderView, DrawsTheCoresPictureOfThatView) {
 INSTANTIATE_TEST_SUITE_P(Options, RenderView, ::testing::ValuesIn(ViewCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The view --fit gives `name`'s taons from `base` (angles and size).
+PictureView Fitted(const Model& m, PictureView base) {
+  EXPECT_EQ(FitView(m, base).outcome, FitOutcome::Fitted);
+  return base;
+}
+
+struct FitCase {
+  const char* name;
+  S options;
+  PictureView base;
+};
+
+const FitCase FitCases[] = {
+    {"Alone", {"--fit"}, PictureView{}},
+    {"WithAnglesSizeAndNumbers",
+     {"--fit", "--psi", "1.5", "--size", "64x48", "--numbers"},
+     With([](PictureView& v) { v.Psi = 1.5L, v.Width = 64, v.Height = 48, v.ShowNumbers = true; })},
+};
+
+class RenderFit : public PictureTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(RenderFit, DrawsTheFittedView) {
+  S args = {"render", "in.kvl", "out.png"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const CliResult r = Cli(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const PictureView view = Fitted(LoadConfiguration(PathOf("in.kvl")), GetParam().base);
+  EXPECT_EQ(PixelsOf("out.png"), Expected("in.kvl", view));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderFit, ::testing::ValuesIn(FitCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct UnfitCase {
+  const char* name;
+  const char* present;  // taons of the random start
+  const char* err;
+};
+
+// With nothing to fit the picture is the default view's, and says why.
+class RenderUnfit : public PictureTest, public ::testing::WithParamInterface<UnfitCase> {};
+
+TEST_P(RenderUnfit, KeepsTheDefaultViewAndSaysSo) {
+  ExpectRun({"random", "few.kvl", "--seed", "3", "--present", GetParam().present});
+  const CliResult r = Cli({"render", "few.kvl", "out.png", "--fit", "--size", "80x60"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, GetParam().err);
+  PictureView view;
+  view.Width = 80, view.Height = 60;
+  EXPECT_EQ(PixelsOf("out.png"), Expected("few.kvl", view));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderUnfit,
+    ::testing::Values(
+        UnfitCase{"NoTaon", "0", "--fit: no taon is present; the default scale and centre are kept\n"},
+        UnfitCase{"OneTaon", "1",
+                  "--fit: every present taon is at one point; the default scale and centre are "
+                  "kept\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PictureTest, RenderOfTheSameViewGivesTheSameBytes) {
   ExpectRun({"render", "in.kvl", "a.png", "--numbers"});
   ExpectRun({"render", "in.kvl", "b.png", "--numbers"});
@@ -112,6 +175,9 @@ const BadRenderCase BadRenderCases[] = {
     {"PhiNan", {"--phi", "nan"}, 2, "--phi: 'nan' is not a finite number"},
     {"CommaDecimal", {"--psi", "0,5"}, 2, "--psi"},
     {"UnknownOption", {"--zoom", "3"}, 2, "--zoom"},
+    {"FitWithScale", {"--fit", "--scale", "3"}, 2, "--fit and --scale cannot be given together"},
+    {"FitWithCentre", {"--centre", "1,2", "--fit"}, 2, "--fit and --centre cannot be given together"},
+    {"FitTakesNoValue", {"--fit=yes"}, 2, "option '--fit' takes no value"},
 };
 
 class RenderRefuses : public PictureTest, public ::testing::WithParamInterface<BadRenderCase> {};
@@ -181,6 +247,68 @@ TEST_F(PictureTest, FramesEveryStepByDefault) {
   EXPECT_FALSE(Exists("f/frame_000003.png"));
 }
 
+// The frames take render's view options; --fit fits the start and keeps
+// that view for every later frame.
+class FramesView : public PictureTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FramesView, EveryFrameInTheViewOfTheOptions) {
+  std::filesystem::create_directory(PathOf("frames"));
+  S args = {"run", "in.kvl", "out.kvl", "--steps", "4", "--frames", "frames", "--frames-every", "2",
+            "--quiet"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  ExpectRun(args);
+  const bool fit = std::find(args.begin(), args.end(), "--fit") != args.end();
+  const PictureView view =
+      fit ? Fitted(LoadConfiguration(PathOf("in.kvl")), GetParam().base) : GetParam().base;
+  for (int n = 0; n <= 2; ++n) {
+    const std::string state = "step" + std::to_string(2 * n) + ".kvl";
+    ExpectRun({"run", "in.kvl", state, "--steps", std::to_string(2 * n), "--quiet"});
+    EXPECT_EQ(PixelsOf("frames/frame_00000" + std::to_string(n) + ".png"), Expected(state, view))
+        << "frame " << n;
+  }
+}
+
+const FitCase FrameViewCases[] = {
+    FitCases[0],
+    FitCases[1],
+    {"NoFit",
+     {"--theta", "0.35", "--scale", "60", "--size", "101x67", "--centre", "40,30", "--numbers"},
+     With([](PictureView& v) {
+       v.Theta = ParseFloat("0.35", '.'), v.Scale = 60, v.Width = 101, v.Height = 67;
+       v.CenterX = 40, v.CenterY = 30, v.ShowNumbers = true;
+     })},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramesView, ::testing::ValuesIn(FrameViewCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The view is part of the run: a resume draws its frames in it, the view
+// options cannot change it, and the split run's frames are the unbroken one's.
+TEST_F(PictureTest, ResumeKeepsTheFramesView) {
+  for (const char* dir : {"whole", "split"}) std::filesystem::create_directory(PathOf(dir));
+  const S view = {"--fit", "--theta", "0.6", "--size", "99x41"};
+  S whole = {"run", "in.kvl", "whole.kvl", "--steps", "6", "--frames", "whole", "--quiet"};
+  whole.insert(whole.end(), view.begin(), view.end());
+  ExpectRun(whole);
+  S split = {"run", "in.kvl", "split.kvl", "--steps", "2", "--frames", "split", "--quiet",
+             "--checkpoint", "c.ckpt"};
+  split.insert(split.end(), view.begin(), view.end());
+  ExpectRun(split);
+  ExpectRun({"resume", "c.ckpt", "split.kvl", "--steps", "4", "--quiet"});
+  for (int n = 0; n <= 6; ++n) {
+    const std::string name = "/frame_00000" + std::to_string(n) + ".png";
+    ASSERT_TRUE(Exists("split" + name)) << name;
+    EXPECT_EQ(Slurp(PathOf("split" + name)), Slurp(PathOf("whole" + name))) << name;
+  }
+  for (const S& option : {S{"--theta", "1"}, S{"--fit"}, S{"--size", "10x10"}, S{"--numbers"}}) {
+    S args = {"resume", "c.ckpt", "x.kvl"};
+    args.insert(args.end(), option.begin(), option.end());
+    const CliResult r = Cli(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(option[0] + " cannot be used with resume"), std::string::npos) << r.err;
+  }
+}
+
 // A resumed run numbers on, and frames after its checkpoint that an earlier
 // continuation already wrote come out the same again.
 TEST_F(PictureTest, ResumeContinuesTheFramesOfTheUnbrokenRun) {
@@ -221,6 +349,11 @@ const BadFramesCase BadFramesCases[] = {
     {"EveryZero", {"--frames", "ok", "--frames-every", "0"}, 2, "kelvora-cli: --frames-every"},
     {"FramesIsIn", {"--frames", "in.kvl"}, 2, "kelvora-cli: IN.kvl and --frames name the same file"},
     {"FramesIsOut", {"--frames", "out.kvl"}, 2, "kelvora-cli: OUT.kvl and --frames name the same file"},
+    {"ViewWithoutFrames", {"--theta", "1"}, 2, "kelvora-cli: --theta needs --frames\n"},
+    {"FitWithoutFrames", {"--fit"}, 2, "kelvora-cli: --fit needs --frames\n"},
+    {"FitWithScale", {"--frames", "ok", "--fit", "--scale", "9"}, 2,
+     "kelvora-cli: --fit and --scale cannot be given together\n"},
+    {"BadFrameSize", {"--frames", "ok", "--size", "0x5"}, 2, "kelvora-cli: --size must be at least 1\n"},
 };
 
 class FramesRefused : public PictureTest, public ::testing::WithParamInterface<BadFramesCase> {};

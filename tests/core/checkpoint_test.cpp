@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "core/distinct_model.h"
 #include "common/version_one_checkpoint.h"
+#include "kelvora/png_file.h"
 
 namespace kelvora {
 namespace {
@@ -39,6 +41,7 @@ Checkpoint SampleCheckpoint() {
   c.Outputs = {{"trajectory", "run.xyz", 987654321, 0xDEADBEEF, true, 10},
                {"log", "logs/run.csv", 42, 0x01020304, false, 100},
                {"frames", "frames", 0, 0, false, 7}};
+  c.FramesView = {0.25L, -1.5L, 3.0L, 47.125L, 641, 479, -12, 70000, true};
   return c;
 }
 
@@ -87,6 +90,30 @@ TEST(Checkpoint, RoundTripKeepsEveryBit) {
   EXPECT_FALSE(back.Outputs[1].Link);
   EXPECT_EQ(back.Outputs[2].Kind, "frames");
   EXPECT_EQ(back.Outputs[2].Every, 7);
+  const PictureView& v = back.FramesView;
+  EXPECT_EQ(BitsOf(v.Theta), BitsOf(c.FramesView.Theta));
+  EXPECT_EQ(BitsOf(v.Phi), BitsOf(c.FramesView.Phi));
+  EXPECT_EQ(BitsOf(v.Psi), BitsOf(c.FramesView.Psi));
+  EXPECT_EQ(BitsOf(v.Scale), BitsOf(c.FramesView.Scale));
+  EXPECT_EQ(v.Width, 641);
+  EXPECT_EQ(v.Height, 479);
+  EXPECT_EQ(v.CenterX, -12);
+  EXPECT_EQ(v.CenterY, 70000);
+  EXPECT_TRUE(v.ShowNumbers);
+}
+
+// A view without a centre of its own stays one: the picture's middle
+// follows its size.
+TEST(Checkpoint, FramesViewWithoutACentreKeepsNone) {
+  Checkpoint c = SampleCheckpoint();
+  c.FramesView = PictureView{};
+  const PictureView back = DecodeCheckpoint(EncodeCheckpoint(c)).FramesView;
+  EXPECT_FALSE(back.CenterX.has_value());
+  EXPECT_FALSE(back.CenterY.has_value());
+  EXPECT_EQ(back.Width, DefaultSceneWidth);
+  EXPECT_EQ(back.Height, DefaultSceneHeight);
+  EXPECT_EQ(BitsOf(back.Scale), BitsOf(DefaultViewScale));
+  EXPECT_FALSE(back.ShowNumbers);
 }
 
 TEST(Checkpoint, KeepsNanPayloadsExactly) {
@@ -122,6 +149,13 @@ TEST(Checkpoint, VersionOneIsStillRead) {
     EXPECT_EQ(back.Outputs[i].Crc, std::nullopt);
     EXPECT_TRUE(back.Outputs[i].Link);
   }
+  // Frames had no view of their own then: the default view.
+  EXPECT_EQ(back.FramesView.Width, DefaultSceneWidth);
+  EXPECT_EQ(back.FramesView.Height, DefaultSceneHeight);
+  EXPECT_EQ(BitsOf(back.FramesView.Scale), BitsOf(DefaultViewScale));
+  EXPECT_EQ(BitsOf(back.FramesView.Theta), BitsOf(Extended(0)));
+  EXPECT_FALSE(back.FramesView.CenterX.has_value());
+  EXPECT_FALSE(back.FramesView.ShowNumbers);
   // Written again by a run, which knows its OUT, it is the current version.
   Checkpoint again = back;
   again.Out = "out.kvl";
@@ -342,6 +376,16 @@ const ImpossibleCase ImpossibleCases[] = {
      "the checkpoint is damaged: it holds an output interval of 0"},
     {"LongPath", [](Checkpoint& c) { c.Outputs[0].Path = std::string(5000, 'a'); },
      "the checkpoint is damaged: it holds a path of 5000 bytes"},
+    {"FrameWidthZero", [](Checkpoint& c) { c.FramesView.Width = 0; },
+     "the checkpoint is damaged: it holds a frame size of 0x479"},
+    {"FrameTooHigh", [](Checkpoint& c) { c.FramesView.Height = MaxPictureSide + 1; },
+     "the checkpoint is damaged: it holds a frame size of 641x16385"},
+    {"FramesScaleInfinite",
+     [](Checkpoint& c) { c.FramesView.Scale = std::numeric_limits<Extended>::infinity(); },
+     "the checkpoint is damaged: it holds a frames view that is not finite"},
+    {"FramesAngleNan",
+     [](Checkpoint& c) { c.FramesView.Psi = std::numeric_limits<Extended>::quiet_NaN(); },
+     "the checkpoint is damaged: it holds a frames view that is not finite"},
 };
 
 class CheckpointImpossible : public ::testing::TestWithParam<ImpossibleCase> {};

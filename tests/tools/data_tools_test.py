@@ -146,6 +146,24 @@ class PandasReadsCsv(Workspace):
             for field, column in zip("xyzuvw", ["x", "y", "z", "vx", "vy", "vz"]):
                 self.assertEqual(row[column], taon[field]["value"], f"{column}{taon['taon']}")
 
+    def test_written_back_as_the_readme_says(self):
+        import pandas
+
+        cli("export", self.path("end.kvl"), self.path("end.csv"))
+        frame = pandas.read_csv(self.path("end.csv"), comment="#", float_precision="round_trip")
+        # Without the "#" lines import says what is missing and how to keep it.
+        frame.to_csv(self.path("bare.csv"), index=False)
+        done = cli("import", self.path("bare.csv"), self.path("no.kvl"), check=False)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("line 1: expected the lines '# dt,value,hex'", done.stderr)
+        self.assertIn("frame.to_csv(f, index=False)", done.stderr)
+        self.assertFalse(os.path.exists(self.path("no.kvl")))
+        # The README's way: the "#" lines first, then the table.
+        with open(self.path("end.csv")) as exported, open(self.path("edited.csv"), "w") as f:
+            f.writelines(line for line in exported if line.startswith("#"))
+            frame.to_csv(f, index=False)
+        self.assertImportsAsEnd(self.path("edited.csv"))
+
 
 class SpreadsheetRoundTrip(Workspace):
     def ssconvert(self, source, target):
