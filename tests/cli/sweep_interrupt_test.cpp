@@ -104,12 +104,15 @@ TEST_F(SweepStopTest, AStopBeforeTheRunEndsTheTaskInterruptedWithNothingWritten)
   EXPECT_TRUE(std::filesystem::exists(Task(0, "result.csv")));
 }
 
-// Tasks of one step spend nearly all their time outside their run: a TERM
-// to the sweep meets them starting, reading the plan or writing results.
+// Tasks of one step from a plan padded with 3 MB of comments spend nearly
+// all their time outside their run, reading the plan: a TERM to the sweep
+// meets them there.
 TEST_F(SweepStopTest, JobsStoppedBetweenRunsCountNoTaskAsFailed) {
+  std::string padding;
+  for (int line = 0; line < 3000; ++line) padding += "# " + std::string(1000, 'x') + "\n";
   WritePlan("grid.toml",
-            "steps = 1\n[start]\nfile = \"start.kvl\"\n"
-            "[[axis]]\nname = \"dt\"\nfrom = \"0.001\"\nto = \"0.002\"\ncount = 200\n");
+            padding + "steps = 1\n[start]\nfile = \"start.kvl\"\n"
+                      "[[axis]]\nname = \"dt\"\nfrom = \"0.001\"\nto = \"0.002\"\ncount = 40\n");
   const std::string err = folder_.string() + ".stderr";
   const pid_t pid = Start({"--jobs", "2"}, err, false);
   for (int tries = 0; tries < 1000 && !std::filesystem::exists(Task(2, "result.csv")); ++tries) {
@@ -119,7 +122,7 @@ TEST_F(SweepStopTest, JobsStoppedBetweenRunsCountNoTaskAsFailed) {
   EXPECT_EQ(ExitOf(pid), 130) << "the sweep finished before it was stopped";
   const std::string messages = Slurp(err);
   std::filesystem::remove(err);
-  EXPECT_NE(messages.find("200 tasks: "), std::string::npos) << messages;
+  EXPECT_NE(messages.find("40 tasks: "), std::string::npos) << messages;
   EXPECT_NE(messages.find(" faults, 0 failed, "), std::string::npos) << messages;
   EXPECT_EQ(messages.find("failed ("), std::string::npos) << messages;
   EXPECT_EQ(Temporaries(), std::vector<std::string>());
