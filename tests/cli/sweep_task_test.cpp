@@ -236,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"ZeroJobs", {"grid.toml", "--jobs", "0"}, 2, "--jobs"},
         BadCommand{"PartitionWithoutSlurm", {"grid.toml", "--list", "--partition", "x"}, 2, "needs --slurm"},
         BadCommand{"ThreadsWithList", {"grid.toml", "--list", "--threads", "2"}, 2, "needs --task or --jobs"},
+        BadCommand{"RerunChangedWithCollect", {"grid.toml", "--collect", "r.csv", "--rerun-changed"}, 2,
+                   "--rerun-changed needs --task, --jobs or --slurm"},
         BadCommand{"BadPartition", {"grid.toml", "--slurm", "--partition", "a b"}, 2, "not a partition name"},
         BadCommand{"UnknownSettingInPlan", {"bad.toml", "--task", "0"}, 1, "bad.toml, line 5, field 'axis[0].name': no such setting"},
         BadCommand{"MissingStartFile", {"missing.toml", "--task", "0"}, 1, "nowhere.kvl"},
