@@ -5,6 +5,9 @@ namespace kelvora::cli {
 namespace {
 
 volatile std::sig_atomic_t caughtSignal = 0;
+// Guards in force: one inside another (a sweep task around its run) must
+// not forget a signal the outer one noted just before it began.
+int guardDepth = 0;
 
 extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
 
@@ -15,7 +18,7 @@ bool KeepsIgnoredDisposition(int signal) { return signal == SIGINT || signal == 
 }  // namespace
 
 InterruptGuard::InterruptGuard() {
-  caughtSignal = 0;
+  if (guardDepth++ == 0) caughtSignal = 0;
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   // Restarted calls: a write interrupted by the signal completes instead of
@@ -30,6 +33,7 @@ InterruptGuard::InterruptGuard() {
 }
 
 InterruptGuard::~InterruptGuard() {
+  --guardDepth;
   for (int k = 0; k < CaughtCount; ++k) sigaction(Caught[k], &previous_[k], nullptr);
 }
 

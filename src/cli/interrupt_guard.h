@@ -12,13 +12,14 @@ class InterruptGuard {
   // Catches SIGTERM, SIGQUIT, SIGUSR1 and SIGUSR2, and SIGINT and SIGHUP
   // unless they were ignored at start (as nohup and background jobs of some
   // shells set them), until destroyed; the previous handlers are put back
-  // then.
+  // then. A guard made inside another keeps what the outer one has noted.
   InterruptGuard();
   ~InterruptGuard();
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
 
-  // Whether a signal has arrived since construction, and which.
+  // Whether a signal has arrived since the outermost guard's construction,
+  // and which.
   bool Interrupted() const;
   int Signal() const;
 

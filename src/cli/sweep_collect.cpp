@@ -1,55 +1,196 @@
 #include "cli/sweep_collect.h"
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
 #include "cli/config_io.h"
+#include "cli/extended_text.h"
+#include "cli/real_argument.h"
+#include "cli/sweep_changes.h"
+#include "cli/sweep_record.h"
 #include "cli/sweep_result.h"
 #include "cli/sweep_task.h"
 #include "cli/sweep_tasks.h"
+#include "kelvora/number_text.h"
 
 namespace kelvora::cli {
 
 namespace {
 
-// The cells after the settings for a task without a result.
-std::string UnfinishedCells(const TaskFiles& files) {
-  if (!std::filesystem::exists(files.checkpoint)) return "pending,,,,,,";
-  const Checkpoint c = ReadCheckpointFile(files.checkpoint);
-  return "interrupted,,," + std::to_string(c.Step) + ",,,";
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
 }
 
-std::string FinishedCells(const TaskResult& r) {
-  return r.status + "," + r.kineticEnergy + "," + r.radiusOfGyration + "," +
-         std::to_string(r.stepsDone) + "," + (r.faultStep ? std::to_string(*r.faultStep) : "") +
-         "," + CsvCell(r.faultMessage) + "," + SecondsText(r.wallSeconds);
-}
+// A file of a task that cannot be used; the row then says "damaged".
+struct Damage {
+  std::string what;
+};
 
-std::string Row(const SweepPlan& plan, std::int64_t index) {
-  const TaskFiles files = TaskFilesOf(plan, index);
-  std::string status;
-  std::string tail;
-  if (std::filesystem::exists(files.result)) {
-    const std::optional<TaskResult> r = ParseResultLine(ReadTextFile(files.result));
-    if (!r) throw FileError(files.result, "not a task result");
-    tail = FinishedCells(*r);
-  } else {
-    tail = UnfinishedCells(files);
+bool IsDecimal(const std::string& text) {
+  try {
+    ExtendedFromDecimal(text);
+    return !text.empty();
+  } catch (const KelvoraError&) {
+    return false;
   }
-  const std::size_t comma = tail.find(',');
-  std::string row = std::to_string(index) + "," + tail.substr(0, comma);
-  for (const PlanSetting& v : TaskAxisValues(plan, index)) row += "," + CsvCell(v.value);
-  return row + tail.substr(comma) + "\n";
 }
+
+bool IsAxisValue(const std::string& axis, const std::string& text) {
+  try {
+    if (axis == "seed") {
+      ParseInt64(text);
+    } else {
+      RealArgument("sweep", "the value", text);
+    }
+    return true;
+  } catch (const KelvoraError&) {
+    return false;
+  }
+}
+
+// The cells after the axis values.
+struct Outcome {
+  std::string status = "pending";
+  std::string kineticEnergy, radiusOfGyration, stepsDone, faultStep, faultMessage, wallSeconds;
+};
+
+class Collector {
+ public:
+  Collector(const SweepPlan& plan, std::vector<std::string>& notes) : plan_(plan), notes_(notes) {}
+
+  std::string Row(std::int64_t index) {
+    const TaskFiles files = TaskFilesOf(plan_, index);
+    std::vector<std::string> axes;
+    Outcome outcome;
+    try {
+      axes = AxisCells(index, files);
+      outcome = OutcomeOf(files);
+    } catch (const Damage& d) {
+      Note(index, d.what + "; its row says damaged");
+      outcome = Outcome{};
+      outcome.status = "damaged";
+    }
+    std::string row = std::to_string(index) + "," + TextCell(outcome.status);
+    for (std::size_t k = 0; k < plan_.axes.size(); ++k) row += "," + (k < axes.size() ? axes[k] : "");
+    return row + "," + outcome.kineticEnergy + "," + outcome.radiusOfGyration + "," +
+           outcome.stepsDone + "," + outcome.faultStep + "," + TextCell(outcome.faultMessage) + "," +
+           outcome.wallSeconds + "\n";
+  }
+
+ private:
+  void Note(std::int64_t index, const std::string& text) {
+    notes_.push_back("task " + std::to_string(index) + ": " + text);
+  }
+
+  // A task that has run shows the values its record gives; one that has
+  // not yet will run with the plan's.
+  std::vector<std::string> AxisCells(std::int64_t index, const TaskFiles& files) {
+    std::vector<std::string> cells;
+    if (!TaskHasRunFiles(plan_, index) || !Exists(files.record)) {
+      if (TaskHasRunFiles(plan_, index)) {
+        Note(index, "no record of the settings it was run with (started by an earlier version); "
+                    "its row shows the plan's values");
+      }
+      for (const PlanSetting& v : TaskAxisValues(plan_, index)) cells.push_back(v.value);
+      return cells;
+    }
+    const TaskRecord record = ReadRecord(files.record);
+    for (const SweepAxis& a : plan_.axes) {
+      const std::optional<std::string> value = RecordValue(record, "axis." + a.name);
+      if (value && !IsAxisValue(a.name, *value)) {
+        throw Damage{files.record + ": axis." + a.name + " is not a number"};
+      }
+      cells.push_back(value.value_or(""));
+    }
+    if (const std::optional<std::string> why = Difference(record, index)) {
+      Note(index, "run with other settings than the plan gives (" + *why +
+                      "); its row shows the task's own values");
+    }
+    return cells;
+  }
+
+  static TaskRecord ReadRecord(const std::string& path) {
+    std::optional<TaskRecord> record;
+    try {
+      record = ParseTaskRecord(ReadTextFile(path));
+    } catch (const FileError& e) {
+      throw Damage{path + ": " + e.what()};
+    }
+    if (!record) throw Damage{path + ": not a task settings record"};
+    return *record;
+  }
+
+  // Without a readable start file, the rest is still compared.
+  std::optional<std::string> Difference(TaskRecord record, std::int64_t index) {
+    if (!start_) {
+      try {
+        start_ = StartRecord(plan_);
+      } catch (const FileError&) {
+        start_ = TaskRecord{{"start", "file"}};
+      }
+    }
+    if (!RecordValue(*start_, "start.crc32")) {
+      std::erase_if(record, [](const RecordEntry& e) { return e.key == "start.crc32"; });
+    }
+    return FirstDifference(record, ExpectedRecord(plan_, index, *start_));
+  }
+
+  static Outcome OutcomeOf(const TaskFiles& files) {
+    Outcome o;
+    if (Exists(files.result)) return Finished(files.result);
+    if (!Exists(files.checkpoint)) return o;
+    try {
+      o.stepsDone = std::to_string(ReadCheckpointFile(files.checkpoint).Step);
+    } catch (const FileError& e) {
+      throw Damage{e.path() + ": " + e.what()};
+    }
+    o.status = "interrupted";
+    return o;
+  }
+
+  static Outcome Finished(const std::string& path) {
+    std::optional<TaskResult> r;
+    try {
+      r = ParseResultLine(ReadTextFile(path));
+    } catch (const FileError& e) {
+      throw Damage{path + ": " + e.what()};
+    }
+    if (!r || !IsDecimal(r->kineticEnergy) || !IsDecimal(r->radiusOfGyration)) {
+      throw Damage{path + ": not a task result"};
+    }
+    Outcome o;
+    o.status = r->status;
+    o.kineticEnergy = r->kineticEnergy;
+    o.radiusOfGyration = r->radiusOfGyration;
+    o.stepsDone = std::to_string(r->stepsDone);
+    if (r->faultStep) o.faultStep = std::to_string(*r->faultStep);
+    o.faultMessage = r->faultMessage;
+    o.wallSeconds = SecondsText(r->wallSeconds);
+    return o;
+  }
+
+  const SweepPlan& plan_;
+  std::vector<std::string>& notes_;
+  std::optional<TaskRecord> start_;
+};
 
 }  // namespace
 
-std::string CollectResults(const SweepPlan& plan) {
+std::string TextCell(const std::string& text) {
+  const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+  return CsvCell(formula ? "'" + text : text);
+}
+
+std::string CollectResults(const SweepPlan& plan, std::vector<std::string>& notes) {
   std::string csv = "task,status";
   for (const SweepAxis& a : plan.axes) csv += "," + CsvCell(a.name);
   csv += ",kinetic_energy,radius_of_gyration,steps_done,fault_step,fault_message,wall_seconds\n";
-  for (std::int64_t i = 0; i < TaskCount(plan); ++i) csv += Row(plan, i);
+  Collector collector(plan, notes);
+  for (std::int64_t i = 0; i < TaskCount(plan); ++i) csv += collector.Row(i);
   return csv;
 }
 

@@ -2,6 +2,7 @@
 // (for a scheduler), run all on this machine, collected into one table, or
 // handed to Slurm as a job array.
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -10,7 +11,10 @@
 #include "cli/commands.h"
 #include "cli/config_io.h"
 #include "cli/standard_output.h"
+#include "cli/standard_streams.h"
+#include "cli/sweep_changes.h"
 #include "cli/sweep_collect.h"
+#include "cli/sweep_collect_target.h"
 #include "cli/sweep_jobs.h"
 #include "cli/sweep_plan.h"
 #include "cli/sweep_slurm.h"
@@ -40,6 +44,9 @@ std::string Mode(const ParsedArgs& args) {
   if (args.Has("threads") && mode != "task" && mode != "jobs") {
     throw UsageError(Name, "--threads needs --task or --jobs");
   }
+  if (args.Has("rerun-changed") && mode != "task" && mode != "jobs" && mode != "slurm") {
+    throw UsageError(Name, "--rerun-changed needs --task, --jobs or --slurm");
+  }
   return mode;
 }
 
@@ -68,6 +75,21 @@ int Slurm(const SweepPlan& plan, const ParsedArgs& args) {
   return ExitDone;
 }
 
+// Every task folder is checked before anything runs or is handed to a
+// scheduler, so that an edited plan stops the sweep whole, not task by task.
+void SetAsideChanged(const SweepPlan& plan, const ParsedArgs& args) {
+  SetAsideChangedTasks(plan, 0, TaskCount(plan) - 1, args.Has("rerun-changed"), args.Has("quiet"));
+}
+
+int Collect(const SweepPlan& plan, const std::string& out) {
+  CheckCollectTarget(plan, out);
+  std::vector<std::string> notes;
+  const std::string csv = CollectResults(plan, notes);
+  for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
+  WriteTextArgument(out, csv);
+  return ExitDone;
+}
+
 int Run(const std::string& mode, const SweepPlan& plan, const ParsedArgs& args) {
   if (mode == "list") {
     WriteStandardOutput(TaskListCsv(plan));
@@ -75,17 +97,16 @@ int Run(const std::string& mode, const SweepPlan& plan, const ParsedArgs& args) 
   }
   if (mode == "task") {
     const std::int64_t index = IntegerOption(Name, "task", *args.Value("task"), 0);
-    return RunSweepTask(plan, index, {Threads(args).value_or(0), args.Has("quiet")});
+    return RunSweepTask(plan, index,
+                        {Threads(args).value_or(0), args.Has("quiet"), args.Has("rerun-changed")});
   }
   if (mode == "jobs") {
     const auto jobs = static_cast<int>(IntegerOption(Name, "jobs", *args.Value("jobs"), 1, IntMax));
+    SetAsideChanged(plan, args);
     return RunSweepJobs(plan, {jobs, Threads(args), args.Has("quiet")});
   }
-  if (mode == "collect") {
-    const std::string csv = CollectResults(plan);
-    WriteTextFile(*args.Value("collect"), csv);
-    return ExitDone;
-  }
+  if (mode == "collect") return Collect(plan, *args.Value("collect"));
+  SetAsideChanged(plan, args);
   return Slurm(plan, args);
 }
 
@@ -96,7 +117,7 @@ int SweepCommand(const Words& words) {
       Name, words,
       {{"list", false}, {"task", true}, {"jobs", true}, {"collect", true}, {"slurm", false},
        {"partition", true}, {"time", true}, {"max-running", true}, {"threads", true},
-       {"quiet", false}});
+       {"quiet", false}, {"rerun-changed", false}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"PLAN.toml"});
   const std::string mode = Mode(args);

@@ -3,9 +3,9 @@
 namespace kelvora::cli {
 
 const char SweepUsage[] =
-    "kelvora-cli sweep PLAN.toml --list | --task I [--threads T] [--quiet] | --jobs N "
-    "[--threads T] [--quiet] | --collect OUT.csv | --slurm [--partition P] [--time T] "
-    "[--max-running K]";
+    "kelvora-cli sweep PLAN.toml --list | --task I [--threads T] [--quiet] [--rerun-changed] | "
+    "--jobs N [--threads T] [--quiet] [--rerun-changed] | --collect OUT.csv|- | --slurm "
+    "[--partition P] [--time T] [--max-running K] [--rerun-changed]";
 
 const char SweepHelp[] =
     "Runs many runs of one start with different settings: every combination of the\n"
@@ -18,13 +18,16 @@ const char SweepHelp[] =
     "  --jobs N            run every task, N processes at a time, with one progress\n"
     "                      line; each gets (cores / N) threads unless --threads\n"
     "  --collect OUT.csv   write one row per task: task, status (done, fault,\n"
-    "                      interrupted, pending), the axis values, kinetic_energy,\n"
-    "                      radius_of_gyration, steps_done, fault_step,\n"
-    "                      fault_message, wall_seconds (of the run that finished it)\n"
+    "                      interrupted, pending, damaged), the axis values the task\n"
+    "                      ran with, kinetic_energy, radius_of_gyration, steps_done,\n"
+    "                      fault_step, fault_message, wall_seconds (of the run that\n"
+    "                      finished it); '-' writes to standard output\n"
     "  --slurm             print an sbatch script running the tasks as a job array\n"
     "                      (--array=0-(N-1)%K, --requeue, --signal=B:TERM@120)\n"
     "  --partition P, --time T, --max-running K   its partition, time limit and\n"
     "                      number of array tasks running at once\n"
+    "  --rerun-changed     move the folders of tasks run with other settings than\n"
+    "                      the plan's aside (task-NNNN.old-N, kept) and run them again\n"
     "  --threads T         threads for the forces of a task (any T gives the same bits)\n"
     "  --quiet             no progress reports\n"
     "\n"
@@ -67,10 +70,17 @@ const char SweepHelp[] =
     "written when the task ends: status, steps_done, kinetic_energy,\n"
     "radius_of_gyration, fault_step, fault_message, wall_seconds), and start.kvl for\n"
     "a built start. out.kvl is the same file as 'kelvora-cli run START out.kvl\n"
-    "--steps N --set NAME=VALUE ..' with the task's settings.\n"
+    "--steps N --set NAME=VALUE ..' with the task's settings. settings.txt records\n"
+    "the settings the task was started with (the start file by its CRC-32); when\n"
+    "the plan no longer gives them, --task, --jobs and --slurm stop before running\n"
+    "anything and name the first such task (--rerun-changed runs them again). A\n"
+    "task folder that has run files but no settings.txt (from an earlier version)\n"
+    "is treated alike. PLAN.toml and PLAN.d may be copied or moved together (with\n"
+    "a relative start file): the sweep goes on in the new place.\n"
     "\n"
-    "An unknown key, a setting that does not exist, an empty axis or a real that is\n"
-    "not a number is refused with the plan's line and key (status 1). Exit status\n"
-    "of --task and --jobs as of run (130 interrupted, 3 a fault).\n";
+    "An unknown key, a setting that does not exist, an empty axis, a real that is\n"
+    "not a number or nesting deeper than 100 levels is refused with the plan's line\n"
+    "and key (status 1). Exit status of --task and --jobs as of run (130\n"
+    "interrupted, 3 a fault).\n";
 
 }  // namespace kelvora::cli

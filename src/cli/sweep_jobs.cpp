@@ -37,12 +37,20 @@ pid_t StartTask(const SweepPlan& plan, std::int64_t index, int threads) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
+  // The task inherits the stop signals blocked, and unblocks them once it
+  // notes them: a stop sent before then waits instead of killing it
+  // half-way through writing a file.
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  for (int s : InterruptGuard::Caught) sigaddset(&stops, s);
+  sigprocmask(SIG_BLOCK, &stops, &previous);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::execv("/proc/self/exe", argv.data());
     std::fprintf(stderr, "kelvora-cli: cannot start task %lld.\n", static_cast<long long>(index));
     ::_exit(ExitFileError);
   }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (pid < 0) throw FileError("/proc/self/exe", "cannot start a task process");
   return pid;
 }
@@ -134,7 +142,7 @@ class Jobs {
     if (it == running_.end()) return;
     const std::int64_t index = it->second;
     running_.erase(it);
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : ExitFileError;
+    const int status = TaskExitStatus(raw);
     if (status == ExitDone) ++tally_.done;
     else if (status == ExitArithmeticFault) ++tally_.faults;
     else if (status == ExitInterrupted) interrupted_ = true;
@@ -164,6 +172,15 @@ class Jobs {
 };
 
 }  // namespace
+
+int TaskExitStatus(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (!WIFSIGNALED(waitStatus)) return ExitFileError;
+  for (int s : InterruptGuard::Caught) {
+    if (WTERMSIG(waitStatus) == s) return ExitInterrupted;
+  }
+  return ExitFileError;
+}
 
 int ThreadsPerTask(unsigned cores, int jobs) {
   return std::max(1, static_cast<int>(cores) / std::max(1, jobs));

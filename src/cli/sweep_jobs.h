@@ -15,6 +15,11 @@ struct JobsOptions {
   bool quiet = false;
 };
 
+// The status a task process ended with, from waitpid: its exit status;
+// ExitInterrupted when a stop signal ended it (one that came before it could
+// note it); ExitFileError for any other signal (a crash).
+int TaskExitStatus(int waitStatus);
+
 // Threads per task so that `jobs` tasks at a time do not ask for more
 // threads than the machine has cores: cores / jobs, at least 1.
 int ThreadsPerTask(unsigned cores, int jobs);

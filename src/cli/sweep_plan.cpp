@@ -11,6 +11,7 @@
 #include "cli/config_io.h"
 #include "cli/real_argument.h"
 #include "cli/sweep_axis.h"
+#include "cli/sweep_plan_depth.h"
 #include "kelvora/model.h"
 #include "kelvora/quoted_value.h"
 
@@ -263,6 +264,8 @@ bool IsSweepSetting(const std::string& name) {
 
 SweepPlan ParseSweepPlan(const std::string& text, const std::string& path) {
   try {
+    // Before the reader, which would descend into any depth it is given.
+    CheckPlanNesting(text);
     const toml::table t = toml::parse(text, std::string_view(path));
     return ReadTable(t, path);
   } catch (const toml::parse_error& e) {

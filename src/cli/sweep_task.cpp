@@ -1,5 +1,7 @@
 #include "cli/sweep_task.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +11,11 @@
 #include "cli/cli_errors.h"
 #include "cli/config_io.h"
 #include "cli/easy_square.h"
+#include "cli/interrupt_guard.h"
 #include "cli/resume_plan.h"
 #include "cli/run_session.h"
+#include "cli/sweep_changes.h"
+#include "cli/sweep_record.h"
 #include "cli/sweep_result.h"
 #include "cli/sweep_settings.h"
 #include "cli/sweep_tasks.h"
@@ -70,6 +75,10 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+void WriteFileIn(const std::string& path, const std::string& text) {
+  NamingPath(path, [&] { WriteFileAtomically(path, text); });
+}
+
 void WriteResult(const TaskFiles& files, const Model& m, const RunOutcome& outcome,
                  double seconds) {
   const RunStats stats = ComputeRunStats(m, outcome.stepsDone);
@@ -81,7 +90,24 @@ void WriteResult(const TaskFiles& files, const Model& m, const RunOutcome& outco
   r.faultStep = outcome.faultStep;
   r.faultMessage = OneLine(outcome.faultText);
   r.wallSeconds = seconds;
-  NamingPath(files.result, [&] { WriteFileAtomically(files.result, ResultLine(r)); });
+  WriteFileIn(files.result, ResultLine(r));
+}
+
+// A task started by --jobs begins with the stop signals blocked, so that a
+// stop sent before this process could note it waits instead of killing it;
+// with the guard in place it is noted now.
+void UnblockStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int s : InterruptGuard::Caught) sigaddset(&signals, s);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+int StoppedBeforeRun(std::int64_t index, bool quiet) {
+  if (!quiet) {
+    std::fprintf(stderr, "task %lld: interrupted before its run began\n", static_cast<long long>(index));
+  }
+  return ExitInterrupted;
 }
 
 // A finished task is not run again; its status is that of its run.
@@ -102,12 +128,18 @@ TaskFiles TaskFilesOf(const SweepPlan& plan, std::int64_t index) {
           (folder / "out.kvl").string(),
           (folder / "run.csv").string(),
           (folder / "run.ckpt").string(),
-          (folder / "result.csv").string()};
+          (folder / "result.csv").string(),
+          (folder / TaskRecordName).string()};
 }
 
 int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions& options) {
   CheckIndex(plan, index);
+  // From here to the end a stop request is noted, not obeyed at once, so
+  // that no file is left half-written outside the run as well as in it.
+  const InterruptGuard interrupt;
+  UnblockStopSignals();
   const TaskFiles files = TaskFilesOf(plan, index);
+  SetAsideChangedTasks(plan, index, index, options.rerunChanged, options.quiet);
   if (const std::optional<int> status = FinishedStatus(files, index, options.quiet)) return *status;
   const auto started = Clock::now();
   Model m;
@@ -116,15 +148,23 @@ int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions
     const Checkpoint c = ReadCheckpointFile(files.checkpoint);
     run = ResumePlan(c, files.checkpoint, files.out);
     run.command = "sweep";
+    // The task's own run log, wherever the folder is now: a task folder
+    // copied or moved with its plan never writes into the old place.
+    if (run.log) run.log->path = files.log;
     m = c.State;
   } else {
+    // Recorded before any of the run's files exist, so that a task with
+    // run files always says what made them.
+    const std::string record = TaskRecordText(ExpectedRecord(plan, index, StartRecord(plan)));
     m = StartModel(plan, index, files);
     ApplyTaskSettings(m, plan, index);
     MakeFolder(files.folder);
+    WriteFileIn(files.record, record);
     run = FreshPlan(plan, files);
   }
   run.step.Threads = options.threads;
   run.quiet = options.quiet;
+  if (interrupt.Interrupted()) return StoppedBeforeRun(index, options.quiet);
   RunOutcome outcome;
   const int status = RunSession(m, run, &outcome);
   if (status == ExitDone || status == ExitArithmeticFault) {

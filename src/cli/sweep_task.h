@@ -11,20 +11,24 @@
 
 namespace kelvora::cli {
 
-// The files of a task folder.
+// The files of a task folder; `record` holds the settings it was started
+// with (sweep_record.h).
 struct TaskFiles {
-  std::string folder, start, out, log, checkpoint, result;
+  std::string folder, start, out, log, checkpoint, result, record;
 };
 TaskFiles TaskFilesOf(const SweepPlan& plan, std::int64_t index);
 
 struct TaskRunOptions {
   int threads = 0;  // as run's --threads
   bool quiet = false;
+  bool rerunChanged = false;  // move a folder of other settings aside instead of refusing
 };
 
 // Runs task `index` and returns the exit status of its run (that of the
-// finished run when it has a result already). Throws UsageError for an
-// index out of range and FileError for a file step that fails.
+// finished run when it has a result already; ExitInterrupted when stopped
+// before its run began). Throws UsageError for an index out of range and
+// FileError for a file step that fails or a folder made under other
+// settings (sweep_changes.h).
 int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions& options);
 
 }  // namespace kelvora::cli

@@ -3,18 +3,8 @@
 // is not run again, a stopped one goes on to the same bits, --jobs runs
 // every task as --task would, and --collect reports every state.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
-
-#include "cli/csv_cells.h"
 #include "cli/sweep_jobs.h"
-#include "cli/sweep_plan.h"
-#include "cli/sweep_settings.h"
-#include "cli_harness.h"
+#include "sweep_harness.h"
 
 namespace kelvora::cli::testing {
 namespace {
@@ -25,70 +15,6 @@ constexpr char TwoByTwo[] =
     "[set]\nD1 = \"9.5\"\n"
     "[[axis]]\nname = \"dt\"\nvalues = [\"0.001\", \"0.0015\"]\n"
     "[[axis]]\nname = \"A1\"\nfrom = \"0.5\"\nto = \"1.5\"\ncount = 2\n";
-
-class SweepTest : public CliTest {
- protected:
-  void WritePlan(const std::string& name, const std::string& text) {
-    Save(EasySquare(), "start.kvl");
-    Put(PathOf(name), text);
-  }
-
-  // The plain run of task `index`: run with the plan's options and --set for
-  // each of the task's settings, its run log beside it.
-  CliResult PlainRun(const std::string& plan, std::int64_t index, const std::string& out,
-                     const std::string& log) const {
-    const SweepPlan p = ReadSweepPlan(PathOf(plan));
-    std::vector<std::string> args = {"run", "start.kvl", out, "--steps", std::to_string(p.steps),
-                                     "--log", log, "--log-every", std::to_string(p.logEvery),
-                                     "--quiet"};
-    if (p.cool) args.push_back("--cool");
-    for (const std::string& s : TaskAssignments(p, index)) {
-      args.push_back("--set");
-      args.push_back(s);
-    }
-    return Cli(args);
-  }
-
-  // Starts `kelvora-cli sweep grid.toml <words>` in the test folder, waits
-  // until `started` holds (at most 10 s), stops it with TERM and returns its
-  // wait status.
-  template <class Started>
-  int SweepStoppedByTerm(const char* option, const char* value, Started started) const {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder_.c_str()) != 0) ::_exit(99);
-      ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "sweep", "grid.toml", option, value, "--quiet",
-              static_cast<char*>(nullptr));
-      ::_exit(98);
-    }
-    if (pid < 0) return -1;
-    for (int tries = 0; tries < 1000 && !started(); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const bool stopped = ::kill(pid, SIGTERM) == 0;
-    int raw = 0;
-    const bool waited = ::waitpid(pid, &raw, 0) == pid;
-    return stopped && waited ? raw : -1;
-  }
-
-  std::string Task(std::int64_t index, const std::string& file) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "grid.d/task-%04lld/", static_cast<long long>(index));
-    return PathOf(name + file);
-  }
-
-  // The collected table without its wall time column, which no two runs share.
-  std::string CollectedWithoutWallTime(const std::string& plan) const {
-    const CliResult r = Cli({"sweep", plan, "--collect", "results.csv"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string table;
-    for (const CsvLine& line : SplitCsvLines(Slurp(PathOf("results.csv")))) {
-      const std::size_t lastComma = line.text.rfind(',');
-      table += line.text.substr(0, lastComma) + "\n";
-    }
-    return table;
-  }
-};
 
 class SweepTaskEqualsPlainRun : public SweepTest, public ::testing::WithParamInterface<int> {};
 
@@ -310,15 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"ZeroJobs", {"grid.toml", "--jobs", "0"}, 2, "--jobs"},
         BadCommand{"PartitionWithoutSlurm", {"grid.toml", "--list", "--partition", "x"}, 2, "needs --slurm"},
         BadCommand{"ThreadsWithList", {"grid.toml", "--list", "--threads", "2"}, 2, "needs --task or --jobs"},
+        BadCommand{"RerunChangedWithCollect", {"grid.toml", "--collect", "r.csv", "--rerun-changed"}, 2,
+                   "--rerun-changed needs --task, --jobs or --slurm"},
         BadCommand{"BadPartition", {"grid.toml", "--slurm", "--partition", "a b"}, 2, "not a partition name"},
         BadCommand{"UnknownSettingInPlan", {"bad.toml", "--task", "0"}, 1, "bad.toml, line 5, field 'axis[0].name': no such setting"},
         BadCommand{"MissingStartFile", {"missing.toml", "--task", "0"}, 1, "nowhere.kvl"},
         BadCommand{"MissingPlan", {"none.toml", "--list"}, 1, "none.toml"}),
     [](const ::testing::TestParamInfo<BadCommand>& p) { return std::string(p.param.name); });
 
+// The folder is a real task's, settings record included, so that only the
+// result is wrong.
 TEST_F(SweepTest, ADamagedResultIsReportedNotOverwritten) {
   WritePlan("grid.toml", TwoByTwo);
-  std::filesystem::create_directories(PathOf("grid.d/task-0002"));
+  ASSERT_EQ(Cli({"sweep", "grid.toml", "--task", "2", "--quiet"}).status, 0);
   Put(Task(2, "result.csv"), "half a li");
   const CliResult r = Cli({"sweep", "grid.toml", "--task", "2"});
   EXPECT_EQ(r.status, 1);

@@ -165,6 +165,32 @@ class PandasReadsCsv(Workspace):
         self.assertImportsAsEnd(self.path("edited.csv"))
 
 
+    def test_sweep_table_keeps_numbers_and_text_apart(self):
+        """sweep --collect -: number cells (a negative axis value too) read as
+        numbers, a damaged task is one row, a message like a formula stays
+        text."""
+        import io
+        import pandas
+
+        plan = self.path("grid.toml")
+        with open(plan, "w") as f:
+            f.write('steps = 20\n[start]\nsquare = true\n'
+                    '[[axis]]\nname = "A1"\nvalues = ["-0.5", "1", "2"]\n')
+        cli("sweep", plan, "--jobs", "2", "--quiet", check=False)
+        tasks = self.path("grid.d")
+        with open(os.path.join(tasks, "task-0001", "result.csv"), "w") as f:
+            f.write('fault,12,1.5,2.5,13,"-1 is no number",0.100\n')
+        with open(os.path.join(tasks, "task-0002", "result.csv"), "w") as f:
+            f.write("half a li")
+        frame = pandas.read_csv(io.StringIO(cli("sweep", plan, "--collect", "-").stdout))
+        self.assertIn(frame["status"][0], ("done", "fault"))
+        self.assertEqual(list(frame["status"][1:]), ["fault", "damaged"])
+        self.assertEqual(list(frame["A1"]), [-0.5, 1.0, 2.0])
+        for column in ("A1", "kinetic_energy", "radius_of_gyration", "wall_seconds"):
+            self.assertEqual(frame[column].dtype.kind, "f", column)
+        self.assertEqual(frame["fault_message"][1], "'-1 is no number")
+
+
 class SpreadsheetRoundTrip(Workspace):
     def ssconvert(self, source, target):
         subprocess.run(["ssconvert", source, target], check=True, capture_output=True,
