@@ -24,6 +24,14 @@ std::string DefaultStartFilePath();
 // IoError. Reads at most MaxStartLineBytes + 1 bytes.
 std::optional<std::string> ReadStartFile(const std::string& startPath);
 
+// The path the start file keeps for `path`, a configuration just opened or
+// saved: absolute, so that the program started from another folder opens
+// the same file. A relative path is joined to the current folder with its
+// "." parts left out (".." is kept: behind a link it is not the folder
+// above). An absolute or empty path, or any path while the current folder
+// cannot be named (it was removed), is returned as it is.
+std::string StartTargetFor(const std::string& path);
+
 // Replaces the start file with `target` and no line end, creating its
 // folder first if needed. Throws IoError.
 void WriteStartFile(const std::string& startPath, const std::string& target);

@@ -70,6 +70,18 @@ std::optional<std::string> ReadStartFile(const std::string& startPath) {
   return text;
 }
 
+std::string StartTargetFor(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (ec) return path;
+  std::filesystem::path joined = folder;
+  for (const std::filesystem::path& part : std::filesystem::path(path)) {
+    if (part != ".") joined /= part;
+  }
+  return joined.string();
+}
+
 void WriteStartFile(const std::string& startPath, const std::string& target) {
   CreateParentFolders(startPath);
   WriteFileAtomically(startPath, target);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The user guide's pictures are made by the program at build time: two runs
+# The user guide's pictures are made by the program itself: two runs
 # of the picture tool must give the same bytes (the guide changes only when
 # the program does), and every picture the guide names must be made.
 # Usage: guide_shots_test.sh TOOL GUIDE_HTML

@@ -15,9 +15,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
 #include <cmath>
 #include <sys/stat.h>
@@ -28,6 +28,7 @@
 #include "app/plot/run_plot_window.h"
 #include "kelvora/model_step.h"
 #include "kelvora/run_log.h"
+#include "support/chart_reading.h"
 #include "support/form_harness.h"
 #include "support/real_dialogs.h"
 
@@ -186,7 +187,8 @@ void RunPlotTest::chartIsRedrawnByTimerNotPerStep() {
   QCOMPARE(plot->chart().EnergySeries()->count(), 61);
   const QList<QPointF> speeds = plot->chart().SpeedSeries()->points();
   QCOMPARE(speeds.back().x(), 60.0);
-  QCOMPARE(speeds.back().y(), static_cast<double>(ComputeRunStats(form.model(), 60).MaxSpeed));
+  QCOMPARE(static_cast<double>(ValueAt(*plot->chart().SpeedAxis(), speeds.back().y(), false)),
+           static_cast<double>(ComputeRunStats(form.model(), 60).MaxSpeed));
 }
 
 void RunPlotTest::logScaleLeavesOutWhatItCannotShow_data() {
@@ -215,10 +217,13 @@ void RunPlotTest::logScaleLeavesOutWhatItCannotShow() {
   QCOMPARE(chart.LogScale(), logScale);
   const QList<QAbstractAxis*> axes = chart.axes(Qt::Vertical);
   QCOMPARE(axes.size(), 2);
-  for (QAbstractAxis* axis : axes) QCOMPARE(axis->type() == QAbstractAxis::AxisTypeLogValue, logAxes);
+  for (QAbstractAxis* axis : axes) QCOMPARE(LabelsAreDecades(*qobject_cast<QCategoryAxis*>(axis)), logAxes);
   QCOMPARE(chart.EnergySeries()->count(), energyPoints);
   QCOMPARE(chart.SpeedSeries()->count(), energyPoints);
-  for (const QPointF& p : chart.EnergySeries()->points()) QVERIFY(p.y() > 0 || !logScale);
+  // The points left are the samples with a positive energy.
+  for (const QPointF& p : chart.EnergySeries()->points()) {
+    QVERIFY(plot->samples().Kept().at(std::size_t(p.x())).KineticEnergy > 0 || !logScale);
+  }
   // The saved data keeps every sample on either scale.
   QCOMPARE(plot->samples().Kept().size(), std::size_t{6});
 }
@@ -247,10 +252,11 @@ void RunPlotTest::logAxesKeepFewLabels() {
   chart.Show(samples);
   QCOMPARE(chart.EnergySeries()->count(), 11);
   for (QAbstractAxis* axis : chart.axes(Qt::Vertical)) {
-    auto* log = qobject_cast<QLogValueAxis*>(axis);
+    auto* log = qobject_cast<QCategoryAxis*>(axis);
     QVERIFY(log != nullptr);
-    QVERIFY2(log->tickCount() >= 2 && log->tickCount() <= 9,
-             qPrintable(QStringLiteral("%1 ticks from %2 to %3").arg(log->tickCount()).arg(log->min()).arg(log->max())));
+    QVERIFY(LabelsAreDecades(*log));
+    QVERIFY2(log->count() >= 2 && log->count() <= 9,
+             qPrintable(QStringLiteral("%1 ticks from %2 to %3").arg(log->count()).arg(log->min()).arg(log->max())));
   }
 }
 
@@ -303,16 +309,11 @@ void RunPlotTest::axesDoNotDependOnEarlierRedraws() {
     often.Show(std::vector<RunStats>(kept.begin(), kept.begin() + static_cast<long>(n)));
   }
   often.Show(kept);
-  const QList<QAbstractAxis*> a = once.axes(), b = often.axes();
-  QCOMPARE(a.size(), b.size());
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    auto* x = qobject_cast<QValueAxis*>(a[i]);
-    auto* y = qobject_cast<QValueAxis*>(b[i]);
-    QVERIFY(x != nullptr && y != nullptr);
-    QCOMPARE(y->min(), x->min());
-    QCOMPARE(y->max(), x->max());
-    QCOMPARE(y->tickCount(), x->tickCount());
-  }
+  QCOMPARE(often.StepAxis()->min(), once.StepAxis()->min());
+  QCOMPARE(often.StepAxis()->max(), once.StepAxis()->max());
+  QCOMPARE(often.StepAxis()->tickCount(), once.StepAxis()->tickCount());
+  QCOMPARE(AxisLook(*often.EnergyAxis()), AxisLook(*once.EnergyAxis()));
+  QCOMPARE(AxisLook(*often.SpeedAxis()), AxisLook(*once.SpeedAxis()));
 }
 
 void RunPlotTest::savedPictureIsTheChart() {

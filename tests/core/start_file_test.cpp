@@ -135,5 +135,29 @@ TEST_F(StartFileTest, AFolderThatCannotBeMadeIsAnIoError) {
   EXPECT_EQ(Contents(PathOf("plain")), "x");
 }
 
+// Relative names are kept absolute, so that a start from another folder
+// finds the same file; the folder that was current is put in front as the
+// system names it.
+TEST_F(StartFileTest, RemembersAbsolutePaths) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directory(PathOf("work"));
+  std::filesystem::current_path(PathOf("work"));
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    std::string given, remembered;
+  } cases[] = {
+      {"r100.kvl", here + "/r100.kvl"},
+      {"./runs/./r100.kvl", here + "/runs/r100.kvl"},
+      {"../r100.kvl", here + "/../r100.kvl"},
+      {"/abs/r100.kvl", "/abs/r100.kvl"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StartTargetFor(c.given), c.remembered) << c.given;
+  // Without a current folder to name, the path is kept as given.
+  std::filesystem::remove(PathOf("work"));
+  EXPECT_EQ(StartTargetFor("r100.kvl"), "r100.kvl");
+  std::filesystem::current_path(before);
+}
+
 }  // namespace
 }  // namespace kelvora

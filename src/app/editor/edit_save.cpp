@@ -32,7 +32,8 @@ void TEditDlg::OKBtnClick() {
     const std::string path = chosen->toStdString();
     WriteConfigRecord(model_, path);
     model_.CurrentFileName = path;
-    model_.StartTarget = model_.CurrentFileName;
+    // Absolute, or the next start from another folder would miss the file.
+    model_.StartTarget = StartTargetFor(model_.CurrentFileName);
     WriteStartFile(startFilePath_, model_.StartTarget);
     RefreshRunCopies();
   });

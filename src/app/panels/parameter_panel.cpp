@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/panels/panel_controls.h"
+#include "app/panels/white_check_style.h"
 #include "app/platform/clipped_text.h"
 #include "app/platform/fonts.h"
 #include "app/platform/locale_text.h"
@@ -61,12 +62,13 @@ void ParameterPanel::CreateTimeStepAndSwitches() {
   showList_ = PanelCheckBox(this, "ShowList", QStringLiteral("Show Listing"), QRect(16, 16, 97, 17));
   showList_->setStyleSheet(QStringLiteral("color: navy"));
   cool_ = PanelCheckBox(this, "Cool", QStringLiteral("Cool"), QRect(64, 32, 49, 17));
-  // On black the style's own box vanishes when clear: a white outline shows
-  // it in both states, filled when checked.
-  cool_->setStyleSheet(QStringLiteral(
-      "QCheckBox { color: white; background: black; }"
-      "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid white; background: black; }"
-      "QCheckBox::indicator:checked { background: white; }"));
+  // On black the style's own box vanishes: a white one shows it in both
+  // states, with a tick when checked. The style is made after the box, so
+  // the panel deletes it after the box too.
+  cool_->setStyleSheet(QStringLiteral("QCheckBox { color: white; background: black; }"));
+  auto* look = new WhiteCheckStyle;
+  look->setParent(this);
+  cool_->setStyle(look);
   fv_ = PanelCheckBox(this, "FV", QStringLiteral("FV"), QRect(64, 56, 49, 17));
   fv_->setChecked(true);
   for (QCheckBox* box : {showList_, cool_, fv_}) box->setFocusPolicy(Qt::TabFocus);

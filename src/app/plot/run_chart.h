@@ -1,14 +1,18 @@
 #pragma once
 // The run plot's chart: the kinetic energy (left axis) and the largest speed
-// (right axis) against the step, on linear or logarithmic value axes.
+// (right axis) against the step, on linear or logarithmic value axes. The
+// value axes show positions and labels from ValueScale, so any finite
+// magnitude is drawn and labelled as it is.
 
 #include <QtCharts/QChart>
 #include <vector>
 
+#include "app/plot/value_scale.h"
 #include "kelvora/run_stats.h"
 
-class QAbstractAxis;
+class QCategoryAxis;
 class QLineSeries;
+class QValueAxis;
 
 namespace kelvora::app {
 
@@ -28,19 +32,28 @@ class RunChart : public QChart {
   void SetLogScale(bool on);
   bool LogScale() const { return logScale_; }
 
-  QLineSeries* EnergySeries() const { return energy_; }
-  QLineSeries* SpeedSeries() const { return speed_; }
+  QLineSeries* EnergySeries() const { return energy_.series; }
+  QLineSeries* SpeedSeries() const { return speed_.series; }
+  QCategoryAxis* EnergyAxis() const { return energy_.axis; }
+  QCategoryAxis* SpeedAxis() const { return speed_.axis; }
+  QValueAxis* StepAxis() const { return stepAxis_; }
 
  private:
-  void AttachValueAxes();
-  void Fill(QLineSeries* series, QAbstractAxis* axis, const std::vector<RunStats>& samples,
-            Extended RunStats::*value);
+  // One plotted quantity: its line, its value axis and the axis title
+  // before any factor.
+  struct Quantity {
+    QLineSeries* series;
+    QCategoryAxis* axis;
+    QString title;
+    Extended RunStats::*value;
+  };
 
-  QLineSeries* energy_;
-  QLineSeries* speed_;
-  QAbstractAxis* stepAxis_;
-  QAbstractAxis* energyAxis_ = nullptr;
-  QAbstractAxis* speedAxis_ = nullptr;
+  Quantity MakeQuantity(const QString& title, Extended RunStats::*value, Qt::Alignment side);
+  void Fill(const Quantity& quantity);
+
+  Quantity energy_;
+  Quantity speed_;
+  QValueAxis* stepAxis_;
   bool logScale_ = false;
   std::vector<RunStats> shown_;
 };

@@ -30,7 +30,8 @@ void TMainForm::ResetStepCounter() {
 }
 
 void TMainForm::RememberStartTarget() {
-  model_.StartTarget = model_.CurrentFileName;
+  // Absolute, or the next start from another folder would miss the file.
+  model_.StartTarget = StartTargetFor(model_.CurrentFileName);
   WriteStartFile(startFilePath_, model_.StartTarget);
 }
 
