@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the Kelvora desktop program.
+# Installs what is missing, builds the program, the tool and the user guide
+# (no tests, benchmarks or fuzz targets: ./scripts/test.sh builds those into
+# the same tree), and starts the Kelvora desktop program.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
-"$ROOT/scripts/build.sh"
+"$ROOT/scripts/build.sh" kelvora kelvora-cli kelvora_guide
 BUILD="${KELVORA_BUILD_DIR:-$ROOT/build}"
-if [[ -x "$BUILD/src/app/kelvora" ]]; then
-  exec "$BUILD/src/app/kelvora" "$@"
-fi
-exec "$BUILD/src/cli/kelvora-cli" --help
+exec "$BUILD/src/app/kelvora" "$@"
