@@ -15,22 +15,29 @@ namespace kelvora {
 
 namespace {
 
-int OpenForWriting(const std::string& path, int flags) {
-  const WriteTarget target = CheckWriteTarget(path);
+int OpenForWriting(const std::string& path, int flags, LinkPolicy links) {
+  const WriteTarget target = CheckWriteTarget(path, links);
   if (FaultInjected(WriteStage::CreateTemp)) ThrowIoErrorFromErrno(errno);
-  const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
-  if (fd < 0) ThrowIoErrorFromErrno(errno);
+  // Refusing links, a link made since the check fails the open itself.
+  const int fd =
+      ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | NoFollowFlags(links) | flags, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    ThrowIfRefusedLink(target.path, links, err);
+    ThrowIoErrorFromErrno(err);
+  }
   return fd;
 }
 
 }  // namespace
 
-GrowingFile GrowingFile::Fresh(const std::string& path) {
-  return GrowingFile(OpenForWriting(path, O_CREAT | O_TRUNC), 0);
+GrowingFile GrowingFile::Fresh(const std::string& path, LinkPolicy links) {
+  return GrowingFile(OpenForWriting(path, O_CREAT | O_TRUNC, links), 0);
 }
 
-GrowingFile GrowingFile::CutBack(const std::string& path, std::uint64_t length) {
-  GrowingFile file(OpenForWriting(path, 0), 0);
+GrowingFile GrowingFile::CutBack(const std::string& path, std::uint64_t length,
+                                 LinkPolicy links) {
+  GrowingFile file(OpenForWriting(path, 0, links), 0);
   struct stat st {};
   if (::fstat(file.fd_, &st) != 0) ThrowIoErrorFromErrno(errno);
   if (static_cast<std::uint64_t>(st.st_size) < length) {
@@ -71,8 +78,8 @@ void GrowingFile::Close() {
   CloseChecked(fd_);
 }
 
-void CheckCanWrite(const std::string& path) {
-  const WriteTarget target = CheckWriteTarget(path);
+void CheckCanWrite(const std::string& path, LinkPolicy links) {
+  const WriteTarget target = CheckWriteTarget(path, links);
   const std::string folder = FolderOf(target.path);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) ThrowIoErrorFromErrno(errno);
