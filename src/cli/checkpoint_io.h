@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kelvora/atomic_file.h"
 #include "kelvora/checkpoint.h"
 
 namespace kelvora::cli {
@@ -12,7 +13,8 @@ namespace kelvora::cli {
 Checkpoint ReadCheckpointFile(const std::string& path);
 
 // Replaces `path` with the checkpoint, atomically. Throws FileError.
-void WriteCheckpointFile(const std::string& path, const Checkpoint& c);
+void WriteCheckpointFile(const std::string& path, const Checkpoint& c,
+                         LinkPolicy links = LinkPolicy::Follow);
 
 // `path` made absolute against the current folder, so that a run resumed
 // from another folder still finds the files a checkpoint names.

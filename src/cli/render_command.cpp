@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/cli_errors.h"
+#include "cli/real_argument.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
 #include "cli/output_aliases.h"
@@ -23,12 +24,7 @@ constexpr char Name[] = "render";
 constexpr std::int64_t MaxCentre = 1 << 24;
 
 Extended RealOption(const std::string& name, const std::string& text) {
-  Extended value = 0;
-  try {
-    value = ParseFloat(text, '.');
-  } catch (const ConvertError& e) {
-    throw UsageError(Name, "--" + name + ": " + e.what());
-  }
+  const Extended value = DecimalArgument(Name, "--" + name, text);
   if (!std::isfinite(value)) throw UsageError(Name, "--" + name + ": '" + text + "' is not a finite number");
   return value;
 }

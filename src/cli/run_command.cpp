@@ -8,7 +8,9 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
+#include "cli/held_run.h"
 #include "cli/output_aliases.h"
+#include "cli/real_argument.h"
 #include "cli/run_session.h"
 #include "cli/setting_assignment.h"
 #include "kelvora/number_text.h"
@@ -20,13 +22,7 @@ namespace {
 
 constexpr char Name[] = "run";
 
-Extended DtOption(const std::string& text) {
-  try {
-    return ParseFloat(text, '.');
-  } catch (const ConvertError& e) {
-    throw UsageError(Name, std::string("--dt: ") + e.what());
-  }
-}
+Extended DtOption(const std::string& text) { return DecimalArgument(Name, "--dt", text); }
 
 // An output with its interval option: the interval alone is a mistake.
 std::optional<GrowingOutputPlan> GrowingOption(const ParsedArgs& args, const std::string& name,
@@ -103,6 +99,8 @@ int RunCommand(const Words& words) {
   Model m = LoadConfiguration(args.positionals[0]);
   if (dtValue) m.Dt = *dtValue;
   ApplySettings(m, settings);
+  std::optional<RunLock> lock;
+  if (plan.checkpoint) lock.emplace(HoldRun(*plan.checkpoint));
   return RunSession(m, plan);
 }
 

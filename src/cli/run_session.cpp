@@ -13,6 +13,7 @@
 #include "kelvora/run_log.h"
 #include "cli/run_report.h"
 #include "cli/trajectory_frames.h"
+#include "cli/standard_error.h"
 #include "kelvora/errors.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/run_stats.h"
@@ -31,11 +32,11 @@ class RunOutput {
   using Render = std::function<std::string(const Model&, std::int64_t step)>;
 
   RunOutput(std::string kind, const GrowingOutputPlan& plan, Render render,
-                const std::string& header)
+                const std::string& header, LinkPolicy links)
       : kind_(std::move(kind)), plan_(plan), render_(render),
         file_(NamingPath(plan.path, [&] {
-          return plan.cutBackTo ? GrowingFile::CutBack(plan.path, *plan.cutBackTo)
-                                : GrowingFile::Fresh(plan.path);
+          return plan.cutBackTo ? GrowingFile::CutBack(plan.path, *plan.cutBackTo, links)
+                                : GrowingFile::Fresh(plan.path, links);
         })) {
     if (!plan.cutBackTo && !header.empty()) Append(header);
   }
@@ -90,9 +91,11 @@ class Session {
     CheckOutputs();
     if (plan.trajectory) {
       outputs_.emplace_back("trajectory", *plan.trajectory,
-                            TrajectoryFrames(plan.trajectory->path, plan.step), "");
+                            TrajectoryFrames(plan.trajectory->path, plan.step), "", plan.links);
     }
-    if (plan.log) outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine());
+    if (plan.log) {
+      outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine(), plan.links);
+    }
   }
 
   int Run() {
@@ -114,7 +117,7 @@ class Session {
     if (plan_.trajectory) paths.push_back(plan_.trajectory->path);
     if (plan_.log) paths.push_back(plan_.log->path);
     if (plan_.checkpoint) paths.push_back(*plan_.checkpoint);
-    for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p); });
+    for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p, plan_.links); });
     if (plan_.frames) CheckFramesFolder(*plan_.frames, plan_.firstStep);
   }
 
@@ -186,7 +189,7 @@ class Session {
     c.CheckpointEvery = plan_.checkpointEvery;
     for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
     if (plan_.frames) c.Outputs.push_back({"frames", AbsolutePath(plan_.frames->dir), 0, plan_.frames->every});
-    WriteCheckpointFile(*plan_.checkpoint, c);
+    WriteCheckpointFile(*plan_.checkpoint, c, plan_.links);
     lastCheckpoint_ = Clock::now();
   }
 
@@ -199,12 +202,12 @@ class Session {
     Checkpoint(k);
     ForEachOutput([&](RunOutput& o) { o.OffGridEnd(m_, k); });
     CloseOutputs();
-    SaveConfiguration(m_, plan_.out);
+    SaveConfiguration(m_, plan_.out, plan_.links);
     if (!plan_.quiet) {
       const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
       const std::string summary =
           RunSummary(k - plan_.firstStep, seconds, ComputeRunStats(m_, k).KineticEnergy);
-      std::fprintf(stderr, "%s\n", summary.c_str());
+      WriteStandardError(summary + "\n");
     }
     return ExitDone;
   }
@@ -214,9 +217,9 @@ class Session {
   int Interrupted(const Stop& stop) {
     Checkpoint(stop.step);
     CloseOutputs();
-    SaveConfiguration(m_, plan_.out);
-    std::fprintf(stderr, "interrupted: %s holds step %lld\n", plan_.out.c_str(),
-                 static_cast<long long>(stop.step));
+    SaveConfiguration(m_, plan_.out, plan_.links);
+    WriteStandardError("interrupted: " + plan_.out + " holds step " + std::to_string(stop.step) +
+                       "\n");
     return ExitInterrupted;
   }
 
@@ -224,8 +227,8 @@ class Session {
   // from before the faulting step, and the outputs hold every step before it.
   int Faulted(const Stop& stop) {
     CloseOutputs();
-    std::fprintf(stderr, "step %lld: %s.\n", static_cast<long long>(stop.step), stop.text.c_str());
-    SaveConfiguration(m_, plan_.out);
+    WriteStandardError("step " + std::to_string(stop.step) + ": " + stop.text + ".\n");
+    SaveConfiguration(m_, plan_.out, plan_.links);
     return ExitArithmeticFault;
   }
 

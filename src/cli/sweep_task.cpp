@@ -1,5 +1,7 @@
 #include "cli/sweep_task.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,9 @@
 #include "kelvora/atomic_file.h"
 #include "kelvora/run_stats.h"
 #include "cli/extended_text.h"
+#include "cli/held_run.h"
+#include "kelvora/file_path.h"
+#include "cli/standard_error.h"
 
 namespace kelvora::cli {
 
@@ -46,7 +51,7 @@ Model StartModel(const SweepPlan& plan, std::int64_t index, const TaskFiles& fil
   Model m = plan.start.kind == SweepStart::Square ? EasySquareModel()
                                                   : RandomStartModel(plan, index);
   MakeFolder(files.folder);
-  SaveConfiguration(m, files.start);
+  SaveConfiguration(m, files.start, LinkPolicy::Refuse);
   return LoadConfiguration(files.start);
 }
 
@@ -81,7 +86,8 @@ void WriteResult(const TaskFiles& files, const Model& m, const RunOutcome& outco
   r.faultStep = outcome.faultStep;
   r.faultMessage = OneLine(outcome.faultText);
   r.wallSeconds = seconds;
-  NamingPath(files.result, [&] { WriteFileAtomically(files.result, ResultLine(r)); });
+  NamingPath(files.result,
+             [&] { WriteFileAtomically(files.result, ResultLine(r), LinkPolicy::Refuse); });
 }
 
 // A finished task is not run again; its status is that of its run.
@@ -89,8 +95,23 @@ std::optional<int> FinishedStatus(const TaskFiles& files, std::int64_t index, bo
   if (!std::filesystem::exists(files.result)) return std::nullopt;
   const std::optional<TaskResult> r = ParseResultLine(ReadTextFile(files.result));
   if (!r) throw FileError(files.result, "not a task result; remove it to run the task again");
-  if (!quiet) std::fprintf(stderr, "task %lld: finished already (%s)\n", static_cast<long long>(index), r->status.c_str());
+  if (!quiet) {
+    WriteStandardError("task " + std::to_string(index) + ": finished already (" + r->status + ")\n");
+  }
   return r->status == "done" ? ExitDone : ExitArithmeticFault;
+}
+
+// `sweep --jobs` holds the lock of each task it starts until the task's
+// process ends; that process runs under its parent's lock.
+std::optional<RunLock> HoldTaskUnlessStartedForIt(const SweepPlan& plan, std::int64_t index) {
+  try {
+    return HoldTask(plan, index);
+  } catch (const RunLockInUse& e) {
+    if (e.holder().pid == static_cast<long long>(::getppid()) && e.holder().host == HostName()) {
+      return std::nullopt;
+    }
+    throw;
+  }
 }
 
 }  // namespace
@@ -105,10 +126,21 @@ TaskFiles TaskFilesOf(const SweepPlan& plan, std::int64_t index) {
           (folder / "result.csv").string()};
 }
 
+RunLock HoldTask(const SweepPlan& plan, std::int64_t index) {
+  const std::string folder = TaskFolder(plan, index);
+  MakeFolder(FolderOf(folder));
+  return HoldRun(folder);
+}
+
 int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions& options) {
   CheckIndex(plan, index);
   const TaskFiles files = TaskFilesOf(plan, index);
+  // Taken before the result is looked at, so that a task another process
+  // is finishing is not taken for unfinished.
+  const std::optional<RunLock> taskLock = HoldTaskUnlessStartedForIt(plan, index);
   if (const std::optional<int> status = FinishedStatus(files, index, options.quiet)) return *status;
+  MakeFolder(files.folder);
+  const RunLock checkpointLock = HoldRun(files.checkpoint);
   const auto started = Clock::now();
   Model m;
   RunPlan run;
@@ -125,6 +157,7 @@ int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions
   }
   run.step.Threads = options.threads;
   run.quiet = options.quiet;
+  run.links = LinkPolicy::Refuse;
   RunOutcome outcome;
   const int status = RunSession(m, run, &outcome);
   if (status == ExitDone || status == ExitArithmeticFault) {

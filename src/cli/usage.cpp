@@ -144,7 +144,9 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "\n"
      "--cool, --no-fv, --dt, --set and the output options cannot be given: the\n"
      "checkpoint fixes them. A damaged or foreign FILE is refused with the reason\n"
-     "(status 1). Faults and interrupts end the run as they end 'run'.\n",
+     "(status 1). Faults and interrupts end the run as they end 'run'. While a run\n"
+     "or resume holds FILE (FILE.lock names its process and host), another exits at\n"
+     "once with 'FILE is in use by process P on H' (status 1).\n",
      false, false},
     {"show", "kelvora-cli show IN.kvl|- [--velocities | --stats]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"
