@@ -134,6 +134,9 @@ RunLock HoldTask(const SweepPlan& plan, std::int64_t index) {
 
 int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions& options) {
   CheckIndex(plan, index);
+  // A start file that cannot be read stops the task before its lock makes
+  // the plan's folder of tasks.
+  if (plan.start.kind == SweepStart::File) LoadConfiguration(plan.start.file);
   const TaskFiles files = TaskFilesOf(plan, index);
   // Taken before the result is looked at, so that a task another process
   // is finishing is not taken for unfinished.

@@ -109,6 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {"grid.d/task-0000/result.csv", "grid.d/task-0003/result.csv"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A closed standard output (`>&-`) is named in the program's words.
+TEST_F(CliTest, AClosedStandardOutputIsFileNotOpen) {
+  Save(EasySquare(), "in.kvl");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder_.c_str()) != 0) ::_exit(99);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::close(STDOUT_FILENO);
+    ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "export", "in.kvl", "-", "--format", "csv",
+            static_cast<char*>(nullptr));
+    ::_exit(98);
+  }
+  ::close(fds[1]);
+  std::string err;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) {
+    err.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int raw = 0;
+  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+  EXPECT_EQ(err, "kelvora-cli: standard output: File not open.\n");
+}
+
 // In this process: a write to a standard error nobody reads fails, is
 // remembered, and leaves SIGPIPE neither pending nor ignored.
 TEST(StandardError, AClosedReaderIsALostStreamNotASignal) {
