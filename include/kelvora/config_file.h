@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelvora/input_file.h"
+#include "kelvora/atomic_file.h"
 #include "kelvora/model.h"
 
 namespace kelvora {
@@ -30,6 +31,7 @@ ConfigReadResult ReadConfigRecord(Model& m, const std::string& path,
 
 // Packs the model into m.ConfigRecord and replaces the file at `path` with
 // it. Throws IoError; a failed write leaves the earlier file as it was.
-void WriteConfigRecord(Model& m, const std::string& path);
+void WriteConfigRecord(Model& m, const std::string& path,
+                       LinkPolicy links = LinkPolicy::Follow);
 
 }  // namespace kelvora

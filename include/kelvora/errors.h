@@ -38,6 +38,14 @@ class IoError : public KelvoraError {
   int code_;
 };
 
+// A file the program would write inside a folder it owns (a run's frames,
+// a sweep's task folders) is a symbolic link. The text names the path and
+// what to do: "<path> is a symbolic link; remove it".
+class SymbolicLinkError : public IoError {
+ public:
+  explicit SymbolicLinkError(const std::string& path);
+};
+
 // The text of run-time error `code`.
 std::string IoErrorText(int code);
 

@@ -8,13 +8,16 @@
 // stopped.
 //
 // Links, permissions and refusals are those of the whole-file writer: a
-// symbolic link given as the path is followed, and a directory, a device, a
-// pipe or a write-protected file is refused with "File access denied".
+// symbolic link is followed (or, with LinkPolicy::Refuse, refused), a
+// directory is refused with "Is a directory", and a device, a pipe or a
+// write-protected file with "File access denied".
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "kelvora/atomic_file.h"
 
 namespace kelvora {
 
@@ -41,12 +44,13 @@ std::uint32_t CheckCommittedPart(const std::string& path, const CommittedPart& p
 class GrowingFile {
  public:
   // Creates the file at `path`, or empties the one there.
-  static GrowingFile Fresh(const std::string& path);
+  static GrowingFile Fresh(const std::string& path, LinkPolicy links = LinkPolicy::Follow);
   // Opens the file at `path` and cuts it back to its first `length` bytes,
   // whose CRC-32 is `crc` (see CheckCommittedPart). A file shorter than
   // that was changed since: IoError "... is shorter than the checkpoint
   // records".
-  static GrowingFile CutBack(const std::string& path, std::uint64_t length, std::uint32_t crc);
+  static GrowingFile CutBack(const std::string& path, std::uint64_t length, std::uint32_t crc,
+                             LinkPolicy links = LinkPolicy::Follow);
 
   GrowingFile(GrowingFile&& other) noexcept;
   GrowingFile& operator=(GrowingFile&&) = delete;
@@ -79,6 +83,6 @@ class GrowingFile {
 // exists and may be written to, and what is there is nothing or a regular
 // file this process may replace. For checking every output before a long
 // computation starts, rather than failing at its end.
-void CheckCanWrite(const std::string& path);
+void CheckCanWrite(const std::string& path, LinkPolicy links = LinkPolicy::Follow);
 
 }  // namespace kelvora

@@ -10,11 +10,15 @@ inline constexpr int IoCodeNotRegularFile = 1202;  // a pipe, device or socket
 inline constexpr int IoCodeLinkLoop = 1203;        // ELOOP
 inline constexpr int IoCodeBrokenPipe = 1204;      // EPIPE: the reader went away
 inline constexpr int IoCodeTooLarge = 1205;        // beyond a reader's stated limit
+inline constexpr int IoCodeNotDirectory = 1206;    // ENOTDIR: a path through a file
+inline constexpr int IoCodeSymbolicLink = 1207;    // a link where none may be
+inline constexpr int IoCodeFileNotOpen = 1208;     // EBADF: as a closed standard stream
 
 // 2 for a missing file, 3 for a bad name, 4 for too many open files, 5 for
 // denied access, 101 for a full disk, 1117 for a device error (EIO); a
-// symbolic link loop and a broken pipe have the codes above; any other
-// errno value is its own code (shown as "I/O error <code>").
+// directory, a path through a file, a symbolic link loop, a broken pipe and
+// a descriptor that is not open have the codes above; any other errno value is its
+// own code (shown as "I/O error <code>").
 int IoCodeFromErrno(int err);
 
 // Throws IoError with the code of `err`.

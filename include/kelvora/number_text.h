@@ -24,6 +24,21 @@ std::string FormatNumber(Extended v, char decimalSep);
 // including when a finite text overflows.
 Extended ParseFloat(const std::string& text, char decimalSep);
 
+// Whether a number text fits an Extended: one beyond the largest finite
+// value overflows; one with a nonzero digit that rounds to zero underflows.
+// A text that rounds to a subnormal value fits.
+enum class FloatFit { Fits, Overflows, Underflows };
+
+struct FloatReading {
+  Extended value = 0;  // for an overflow: the infinity of its sign
+  FloatFit fit = FloatFit::Fits;
+};
+
+// ParseFloat's reading of `text`, with overflow and underflow told apart
+// instead of refused or taken. Throws ConvertError as ParseFloat does for
+// a text that is no number.
+FloatReading ReadFloat(const std::string& text, char decimalSep);
+
 // A decimal 32-bit signed integer with optional sign and spaces around it.
 // Throws ConvertError "'<text>' is not a valid integer value". Error texts
 // quote the text as QuotedValue does: short and with control bytes escaped.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kelvora/atomic_file.h"
+
 namespace kelvora {
 
 // Pixels row by row from the top, three bytes (red, green, blue) each.
@@ -23,7 +25,8 @@ std::string EncodePng(const RgbImage& image);
 
 // Writes `image` as a PNG file through the program's one writer, so that a
 // failed write leaves any earlier file as it was and no part of a new one.
-// Throws IoError as that writer does.
-void WritePngFile(const std::string& path, const RgbImage& image);
+// Throws IoError as that writer does; `links` as it takes them.
+void WritePngFile(const std::string& path, const RgbImage& image,
+                  LinkPolicy links = LinkPolicy::Follow);
 
 }  // namespace kelvora

@@ -43,9 +43,9 @@ Checkpoint ReadCheckpointFile(const std::string& path) {
   }
 }
 
-void WriteCheckpointFile(const std::string& path, const Checkpoint& c) {
+void WriteCheckpointFile(const std::string& path, const Checkpoint& c, LinkPolicy links) {
   const std::string bytes = EncodeCheckpoint(c);
-  NamingPath(path, [&] { WriteFileAtomically(path, bytes); });
+  NamingPath(path, [&] { WriteFileAtomically(path, bytes, links); });
 }
 
 CheckpointPlace::CheckpointPlace(const std::string& checkpoint)

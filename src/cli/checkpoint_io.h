@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kelvora/atomic_file.h"
 #include "kelvora/checkpoint.h"
 
 namespace kelvora::cli {
@@ -14,7 +15,8 @@ namespace kelvora::cli {
 Checkpoint ReadCheckpointFile(const std::string& path);
 
 // Replaces `path` with the checkpoint, atomically. Throws FileError.
-void WriteCheckpointFile(const std::string& path, const Checkpoint& c);
+void WriteCheckpointFile(const std::string& path, const Checkpoint& c,
+                         LinkPolicy links = LinkPolicy::Follow);
 
 // The folder the paths of the checkpoint at `checkpoint` are relative to:
 // the folder of the checkpoint file itself, after its symbolic links.

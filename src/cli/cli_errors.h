@@ -42,11 +42,14 @@ class FileError : public KelvoraError {
 };
 
 // Runs the file step `step` on `path`, reporting an IoError from it as the
-// FileError that names the path.
+// FileError that names the path. A refused symbolic link names its path
+// itself and passes as it is.
 template <class Step>
 decltype(auto) NamingPath(const std::string& path, Step&& step) {
   try {
     return std::forward<Step>(step)();
+  } catch (const SymbolicLinkError&) {
+    throw;
   } catch (const IoError& e) {
     throw FileError(path, e.what());
   }

@@ -25,8 +25,8 @@ Model LoadConfiguration(const std::string& path) {
   return m;
 }
 
-void SaveConfiguration(Model& m, const std::string& path) {
-  NamingPath(path, [&] { WriteConfigRecord(m, path); });
+void SaveConfiguration(Model& m, const std::string& path, LinkPolicy links) {
+  NamingPath(path, [&] { WriteConfigRecord(m, path, links); });
 }
 
 std::string ReadTextFile(const std::string& path) {
@@ -39,8 +39,8 @@ std::string ReadTextFile(const std::string& path) {
   });
 }
 
-void WriteTextFile(const std::string& path, const std::string& text) {
-  NamingPath(path, [&] { WriteFileAtomically(path, text); });
+void WriteTextFile(const std::string& path, const std::string& text, LinkPolicy links) {
+  NamingPath(path, [&] { WriteFileAtomically(path, text, links); });
 }
 
 std::optional<TextFormat> TextFormatOfName(const std::string& path) {

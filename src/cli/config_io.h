@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "kelvora/atomic_file.h"
 #include "kelvora/model.h"
 
 namespace kelvora::cli {
@@ -19,15 +20,17 @@ inline constexpr std::size_t MaxTextFileBytes = std::size_t{4} << 20;
 // the file is opened for reading only.
 Model LoadConfiguration(const std::string& path);
 
-// Packs `m` and replaces `path` with the record, atomically.
-void SaveConfiguration(Model& m, const std::string& path);
+// Packs `m` and replaces `path` with the record, atomically; `links` as the
+// core's writer takes them.
+void SaveConfiguration(Model& m, const std::string& path, LinkPolicy links = LinkPolicy::Follow);
 
 // The whole of a regular file of at most MaxTextFileBytes; anything larger
 // is refused with "File too large", a larger regular file without reading it.
 std::string ReadTextFile(const std::string& path);
 
 // Replaces `path` with `text`, atomically.
-void WriteTextFile(const std::string& path, const std::string& text);
+void WriteTextFile(const std::string& path, const std::string& text,
+                   LinkPolicy links = LinkPolicy::Follow);
 
 enum class TextFormat { Csv, Json };
 

@@ -8,6 +8,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "cli/standard_error.h"
 #include "kelvora/version.h"
 #include "kelvora/quoted_value.h"
 
@@ -33,14 +34,13 @@ constexpr Command Commands[] = {
 // Control bytes of a path or value are escaped: a message must neither stop
 // at a NUL nor send a terminal its escape sequences.
 void Report(const std::string& message) {
-  std::fprintf(stderr, "kelvora-cli: %s\n", EscapedText(message).c_str());
+  WriteStandardError("kelvora-cli: " + EscapedText(message) + "\n");
 }
 
 int ReportUsage(const UsageError& e) {
   Report(std::string(e.what()));
   const std::string help = e.command().empty() ? "--help" : e.command() + " --help";
-  std::fprintf(stderr, "%s\nTry 'kelvora-cli %s'.\n", UsageLine(e.command()).c_str(),
-               help.c_str());
+  WriteStandardError(UsageLine(e.command()) + "\nTry 'kelvora-cli " + help + "'.\n");
   return ExitUsageError;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/output_aliases.h"
 #include "cli/setting_assignment.h"
 #include "cli/standard_streams.h"
+#include "cli/standard_error.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
@@ -43,7 +44,7 @@ int ImportCommand(const Words& words) {
     throw;
   }
   // The user should see which stored values an edit replaced.
-  for (const std::string& note : notes) std::fprintf(stderr, "%s\n", EscapedText(note).c_str());
+  for (const std::string& note : notes) WriteStandardError(EscapedText(note) + "\n");
   ApplySettings(m, settings);
   SaveConfigurationArgument(m, args.positionals[1]);
   return 0;

@@ -1,4 +1,5 @@
 #include "cli/progress_line.h"
+#include "cli/standard_error.h"
 
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ ProgressLine::ProgressLine(bool enabled, long long totalSteps, std::FILE* out, l
       lastShown_(start_) {}
 
 void ProgressLine::Update(long long done) {
-  if (!enabled_) return;
+  if (!enabled_ || (out_ == stderr && StandardErrorLost())) return;
   const Clock::time_point now = now_();
   // The first step shows the line at once; after that a few times a second.
   if (shown_ && now - lastShown_ < ShowEvery) return;
@@ -42,16 +43,21 @@ void ProgressLine::Update(long long done) {
   const std::string left =
       rate > 0 ? DurationText(static_cast<double>(total_ - done) / rate) : "?";
   // The escape clears what a longer previous line left to the right.
-  std::fprintf(out_, "\rstep %lld/%lld  %.0f steps/s  %s left\033[K", done, total_, rate,
-               left.c_str());
-  std::fflush(out_);
+  char line[160];
+  std::snprintf(line, sizeof line, "\rstep %lld/%lld  %.0f steps/s  %s left\033[K", done, total_,
+                rate, left.c_str());
+  // A terminal that went away (a closed window, a dead pipe reader) ends
+  // the progress line, not the run.
+  if (!WriteMessage(out_, line)) {
+    enabled_ = false;
+    return;
+  }
   shown_ = true;
 }
 
 void ProgressLine::Finish() {
   if (!shown_) return;
-  std::fprintf(out_, "\r\033[K");
-  std::fflush(out_);
+  WriteMessage(out_, "\r\033[K");
   shown_ = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "cli/args.h"
 #include "cli/cli_errors.h"
+#include "cli/real_argument.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
 #include "cli/output_aliases.h"

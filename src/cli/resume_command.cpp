@@ -10,6 +10,7 @@
 #include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
+#include "cli/held_run.h"
 #include "cli/output_aliases.h"
 #include "cli/resume_plan.h"
 #include "cli/run_session.h"
@@ -122,6 +123,9 @@ int ResumeCommand(const Words& words) {
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"FILE", "OUT.kvl"});
   RefuseRunSettings(args);
+  // Held from before the checkpoint is read until the run has saved: a
+  // second resume of it stops at once.
+  const RunLock lock = HoldRun(args.positionals[0]);
   const Checkpoint c = ReadCheckpointFile(args.positionals[0]);
   const RunPlan plan = PlanFrom(c, args);
   RefuseAliasedOutputs(Name, ResumeFiles(plan));

@@ -10,8 +10,10 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
+#include "cli/held_run.h"
 #include "cli/output_aliases.h"
 #include "cli/resume_hint.h"
+#include "cli/real_argument.h"
 #include "cli/run_session.h"
 #include "cli/setting_assignment.h"
 #include "cli/view_options.h"
@@ -24,13 +26,7 @@ namespace {
 
 constexpr char Name[] = "run";
 
-Extended DtOption(const std::string& text) {
-  try {
-    return ParseFloat(text, '.');
-  } catch (const ConvertError& e) {
-    throw UsageError(Name, std::string("--dt: ") + e.what());
-  }
-}
+Extended DtOption(const std::string& text) { return DecimalArgument(Name, "--dt", text); }
 
 // An output with its interval option: the interval alone is a mistake.
 std::optional<GrowingOutputPlan> GrowingOption(const ParsedArgs& args, const std::string& name,
@@ -128,6 +124,10 @@ int RunCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(Name, words, RunOptions());
   if (args.help) return PrintHelp(Name);
   RunPlan plan = ParseRunPlan(args);
+  // Held before the checkpoint is looked at: one that another process is
+  // running is in use, not unfinished.
+  std::optional<RunLock> lock;
+  if (plan.checkpoint) lock.emplace(HoldRun(*plan.checkpoint));
   if (plan.checkpoint && !args.Has("replace-checkpoint")) RefuseUnfinishedCheckpoint(*plan.checkpoint);
   const ViewChoice view = ParseViewOptions(Name, args);
   const std::optional<std::string> dt = args.Value("dt");

@@ -1,6 +1,7 @@
 #include "cli/run_report.h"
 
 #include "cli/progress_line.h"
+#include "cli/standard_error.h"
 
 namespace kelvora::cli {
 
@@ -10,14 +11,16 @@ PlainProgress::PlainProgress(bool enabled, long long firstStep, long long target
       start_(Clock::now()), next_(start_ + interval) {}
 
 void PlainProgress::Update(long long step) {
-  if (!enabled_) return;
+  if (!enabled_ || (out_ == stderr && StandardErrorLost())) return;
   const Clock::time_point now = Clock::now();
   if (now < next_) return;
   next_ = now + interval_;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   const double rate = elapsed > 0 ? static_cast<double>(step - first_) / elapsed : 0;
-  std::fprintf(out_, "step %lld/%lld  %.0f steps/s\n", step, target_, rate);
-  std::fflush(out_);
+  char line[96];
+  std::snprintf(line, sizeof line, "step %lld/%lld  %.0f steps/s\n", step, target_, rate);
+  // Nobody reads a log that has gone away; the run goes on without it.
+  if (!WriteMessage(out_, line)) enabled_ = false;
 }
 
 std::string RunSummary(long long steps, double seconds, Extended kineticEnergy) {

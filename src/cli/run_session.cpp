@@ -14,6 +14,7 @@
 #include "kelvora/run_log.h"
 #include "cli/run_report.h"
 #include "cli/trajectory_frames.h"
+#include "cli/standard_error.h"
 #include "kelvora/errors.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/run_stats.h"
@@ -33,13 +34,13 @@ class RunOutput {
 
   // `recorded`: the path as the checkpoint records it.
   RunOutput(std::string kind, const GrowingOutputPlan& plan, std::string recorded, Render render,
-            const std::string& header)
+            const std::string& header, LinkPolicy links)
       : kind_(std::move(kind)), plan_(plan), recorded_(std::move(recorded)), render_(render),
         file_(NamingPath(plan.path, [&] {
           return plan.committed
                      ? GrowingFile::CutBack(plan.path, plan.committed->length,
-                                            plan.committed->crc.value_or(0))
-                     : GrowingFile::Fresh(plan.path);
+                                            plan.committed->crc.value_or(0), links)
+                     : GrowingFile::Fresh(plan.path, links);
         })) {
     if (!plan.committed && !header.empty()) Append(header);
   }
@@ -115,9 +116,11 @@ class Session {
     const std::string logRecorded = log ? Recorded(log->path) : "";
     if (trajectory) {
       outputs_.emplace_back("trajectory", *trajectory, trajectoryRecorded,
-                            TrajectoryFrames(trajectory->path, plan.step), "");
+                            TrajectoryFrames(trajectory->path, plan.step), "", plan.links);
     }
-    if (log) outputs_.emplace_back("log", *log, logRecorded, LogText, RunLogHeaderLine());
+    if (log) {
+      outputs_.emplace_back("log", *log, logRecorded, LogText, RunLogHeaderLine(), plan.links);
+    }
   }
 
   int Run() {
@@ -139,7 +142,7 @@ class Session {
     if (plan_.trajectory) paths.push_back(plan_.trajectory->path);
     if (plan_.log) paths.push_back(plan_.log->path);
     if (plan_.checkpoint) paths.push_back(*plan_.checkpoint);
-    for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p); });
+    for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p, plan_.links); });
     if (plan_.frames) CheckFramesFolder(*plan_.frames, plan_.firstStep);
   }
 
@@ -221,7 +224,7 @@ class Session {
       c.Outputs.push_back({"frames", framesRecorded_, 0, std::nullopt, false, plan_.frames->every});
       c.FramesView = plan_.frames->view;
     }
-    WriteCheckpointFile(*plan_.checkpoint, c);
+    WriteCheckpointFile(*plan_.checkpoint, c, plan_.links);
     lastCheckpoint_ = Clock::now();
   }
 
@@ -234,12 +237,12 @@ class Session {
     Checkpoint(k);
     ForEachOutput([&](RunOutput& o) { o.OffGridEnd(m_, k); });
     CloseOutputs();
-    SaveConfiguration(m_, plan_.out);
+    SaveConfiguration(m_, plan_.out, plan_.links);
     if (!plan_.quiet) {
       const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
       const std::string summary =
           RunSummary(k - plan_.firstStep, seconds, ComputeRunStats(m_, k).KineticEnergy);
-      std::fprintf(stderr, "%s\n", summary.c_str());
+      WriteStandardError(summary + "\n");
     }
     return ExitDone;
   }
@@ -249,9 +252,9 @@ class Session {
   int Interrupted(const Stop& stop) {
     Checkpoint(stop.step);
     CloseOutputs();
-    SaveConfiguration(m_, plan_.out);
-    std::fprintf(stderr, "interrupted: %s holds step %lld%s\n", plan_.out.c_str(),
-                 static_cast<long long>(stop.step), HowToGoOn().c_str());
+    SaveConfiguration(m_, plan_.out, plan_.links);
+    WriteStandardError("interrupted: " + plan_.out + " holds step " + std::to_string(stop.step) +
+                       HowToGoOn() + "\n");
     return ExitInterrupted;
   }
 
@@ -266,8 +269,8 @@ class Session {
   // from before the faulting step, and the outputs hold every step before it.
   int Faulted(const Stop& stop) {
     CloseOutputs();
-    std::fprintf(stderr, "step %lld: %s.\n", static_cast<long long>(stop.step), stop.text.c_str());
-    SaveConfiguration(m_, plan_.out);
+    WriteStandardError("step " + std::to_string(stop.step) + ": " + stop.text + ".\n");
+    SaveConfiguration(m_, plan_.out, plan_.links);
     return ExitArithmeticFault;
   }
 

@@ -9,6 +9,7 @@
 
 #include "cli/frame_pictures.h"
 #include "kelvora/growing_file.h"
+#include "kelvora/atomic_file.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 
@@ -38,6 +39,9 @@ struct RunPlan {
   std::optional<std::string> checkpoint;
   std::int64_t checkpointEvery = 1000;  // steps; a checkpoint is also taken once a minute
   bool quiet = false;
+  // How OUT, the trajectory, the run log and the checkpoint take a link:
+  // refused when they lie in a folder the tool owns (a sweep task's).
+  LinkPolicy links = LinkPolicy::Follow;
 };
 
 // Default step interval of checkpoints and of the run log.

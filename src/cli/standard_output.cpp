@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/cli_errors.h"
+#include "cli/standard_error.h"
 #include "kelvora/errors.h"
 #include "kelvora/io_code.h"
 
@@ -36,8 +37,8 @@ int CloseStandardOutput(int status) {
     err = errno;
   }
   if (!failed || status != ExitDone) return status;
-  std::fprintf(stderr, "kelvora-cli: %s: %s.\n", StandardOutputName,
-               (err != 0 ? ErrnoText(err) : IoErrorText(101)).c_str());
+  WriteStandardError(std::string("kelvora-cli: ") + StandardOutputName + ": " +
+                     (err != 0 ? ErrnoText(err) : IoErrorText(101)) + ".\n");
   return ExitFileError;
 }
 

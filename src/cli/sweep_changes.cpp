@@ -9,6 +9,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/config_io.h"
+#include "cli/standard_error.h"
 #include "cli/sweep_task.h"
 #include "kelvora/io_code.h"
 
@@ -95,8 +96,8 @@ void SetAsideChangedTasks(const SweepPlan& plan, std::int64_t first, std::int64_
     const std::string aside = MoveAside(folder);
     if (!quiet) {
       const std::string why = c.state == TaskFolderCheck::Unrecorded ? "no settings record" : c.why;
-      std::fprintf(stderr, "task %lld: moved aside to %s (%s)\n", static_cast<long long>(i),
-                   aside.c_str(), why.c_str());
+      WriteStandardError("task " + std::to_string(i) + ": moved aside to " + aside + " (" + why +
+                         ")\n");
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/config_io.h"
+#include "cli/standard_error.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 #include "cli/sweep_changes.h"
@@ -85,7 +86,7 @@ int Collect(const SweepPlan& plan, const std::string& out) {
   CheckCollectTarget(plan, out);
   std::vector<std::string> notes;
   const std::string csv = CollectResults(plan, notes);
-  for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
+  for (const std::string& n : notes) WriteStandardError(n + "\n");
   WriteTextArgument(out, csv);
   return ExitDone;
 }

@@ -8,12 +8,16 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
+#include "cli/standard_error.h"
+#include "cli/sweep_task.h"
 #include "cli/sweep_tasks.h"
 
 namespace kelvora::cli {
@@ -47,7 +51,7 @@ pid_t StartTask(const SweepPlan& plan, std::int64_t index, int threads) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::execv("/proc/self/exe", argv.data());
-    std::fprintf(stderr, "kelvora-cli: cannot start task %lld.\n", static_cast<long long>(index));
+    WriteStandardError("kelvora-cli: cannot start task " + std::to_string(index) + ".\n");
     ::_exit(ExitFileError);
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -62,21 +66,31 @@ class Progress {
 
   void Finished(std::int64_t index, int status, std::size_t running) {
     if (plain_) {
-      std::fprintf(stderr, "task %lld: %s (%lld/%lld)\n", static_cast<long long>(index),
-                   StatusWord(status), static_cast<long long>(Ended()),
-                   static_cast<long long>(tally_.total));
+      Line("task " + std::to_string(index) + ": " + StatusWord(status) + " (" +
+           std::to_string(Ended()) + "/" + std::to_string(tally_.total) + ")\n");
     }
+    Show(running);
+  }
+  // A task another process runs: said on a line of its own, also on a
+  // terminal, since the user may wonder why it is left out.
+  void Elsewhere(std::int64_t index, const LockHolder& holder, std::size_t running) {
+    if (!plain_ && !terminal_) return;
+    Line(std::string(terminal_ ? "\r\033[K" : "") + "task " + std::to_string(index) +
+         ": running in process " + std::to_string(holder.pid) + " on host " + holder.host +
+         "\n");
     Show(running);
   }
   void Show(std::size_t running) {
     if (!terminal_) return;
-    std::fprintf(stderr, "\rtasks %lld/%lld finished, %zu running, %lld faults, %lld failed\033[K",
-                 static_cast<long long>(Ended()), static_cast<long long>(tally_.total), running,
-                 static_cast<long long>(tally_.faults), static_cast<long long>(tally_.failed));
-    std::fflush(stderr);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "\rtasks %lld/%lld finished, %zu running, %lld faults, %lld failed\033[K",
+                  static_cast<long long>(Ended()), static_cast<long long>(tally_.total), running,
+                  static_cast<long long>(tally_.faults), static_cast<long long>(tally_.failed));
+    Line(line);
   }
   void Finish() {
-    if (terminal_) std::fprintf(stderr, "\r\033[K");
+    if (terminal_) WriteStandardError("\r\033[K");
   }
 
  private:
@@ -87,6 +101,10 @@ class Progress {
     return "failed";
   }
   std::int64_t Ended() const { return tally_.done + tally_.faults + tally_.failed; }
+  // Progress stops once nobody reads standard error; the tasks go on.
+  static void Line(const std::string& text) {
+    if (!StandardErrorLost()) WriteStandardError(text);
+  }
 
   bool terminal_, plain_;
   const Tally& tally_;
@@ -108,9 +126,8 @@ class Jobs {
       if (interrupt_.Interrupted()) PassOnInterrupt();
       while (!interrupt_.Interrupted() && static_cast<int>(running_.size()) < options_.jobs &&
              tally_.started < tally_.total) {
-        running_[StartTask(plan_, tally_.started, threads_)] = tally_.started;
+        Start(tally_.started);
         ++tally_.started;
-        progress_.Show(running_.size());
       }
       if (running_.empty()) break;
       Reap();
@@ -128,7 +145,23 @@ class Jobs {
   void PassOnInterrupt() {
     if (passedOn_) return;
     passedOn_ = true;
-    for (const auto& [pid, index] : running_) ::kill(pid, SIGTERM);
+    for (const auto& [pid, task] : running_) ::kill(pid, SIGTERM);
+  }
+
+  // The task's lock is taken here and held until its process is reaped, so
+  // that two sweeps of one plan share the tasks out; a task another process
+  // runs is left to it.
+  void Start(std::int64_t index) {
+    std::optional<RunLock> lock;
+    try {
+      lock.emplace(HoldTask(plan_, index));
+    } catch (const RunLockInUse& e) {
+      progress_.Elsewhere(index, e.holder(), running_.size());
+      return;
+    }
+    const pid_t pid = StartTask(plan_, index, threads_);
+    running_.emplace(pid, Running{index, std::move(*lock)});
+    progress_.Show(running_.size());
   }
 
   void Reap() {
@@ -140,7 +173,7 @@ class Jobs {
     }
     const auto it = running_.find(pid);
     if (it == running_.end()) return;
-    const std::int64_t index = it->second;
+    const std::int64_t index = it->second.index;
     running_.erase(it);
     const int status = TaskExitStatus(raw);
     if (status == ExitDone) ++tally_.done;
@@ -153,11 +186,15 @@ class Jobs {
   void Summary(Clock::time_point started) const {
     if (options_.quiet) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    std::fprintf(stderr, "%lld tasks: %lld done, %lld faults, %lld failed, %lld not finished, in %s\n",
-                 static_cast<long long>(tally_.total), static_cast<long long>(tally_.done),
-                 static_cast<long long>(tally_.faults), static_cast<long long>(tally_.failed),
-                 static_cast<long long>(tally_.total - tally_.done - tally_.faults - tally_.failed),
-                 DurationText(seconds).c_str());
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%lld tasks: %lld done, %lld faults, %lld failed, %lld not finished, in %s\n",
+                  static_cast<long long>(tally_.total), static_cast<long long>(tally_.done),
+                  static_cast<long long>(tally_.faults), static_cast<long long>(tally_.failed),
+                  static_cast<long long>(tally_.total - tally_.done - tally_.faults - tally_.failed),
+                  DurationText(seconds).c_str());
+    // The last line is tried even after progress stopped.
+    WriteStandardError(line);
   }
 
   const InterruptGuard interrupt_;
@@ -166,7 +203,11 @@ class Jobs {
   Tally tally_;
   Progress progress_;
   int threads_ = 1;
-  std::map<pid_t, std::int64_t> running_;
+  struct Running {
+    std::int64_t index;
+    RunLock lock;
+  };
+  std::map<pid_t, Running> running_;
   bool passedOn_ = false;
   bool interrupted_ = false;
 };

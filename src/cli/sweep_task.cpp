@@ -1,6 +1,7 @@
 #include "cli/sweep_task.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,9 @@
 #include "kelvora/atomic_file.h"
 #include "kelvora/run_stats.h"
 #include "cli/extended_text.h"
+#include "cli/held_run.h"
+#include "kelvora/file_path.h"
+#include "cli/standard_error.h"
 
 namespace kelvora::cli {
 
@@ -51,7 +55,7 @@ Model StartModel(const SweepPlan& plan, std::int64_t index, const TaskFiles& fil
   Model m = plan.start.kind == SweepStart::Square ? EasySquareModel()
                                                   : RandomStartModel(plan, index);
   MakeFolder(files.folder);
-  SaveConfiguration(m, files.start);
+  SaveConfiguration(m, files.start, LinkPolicy::Refuse);
   return LoadConfiguration(files.start);
 }
 
@@ -75,8 +79,10 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The task's folder is the sweep's own: a link planted there is refused,
+// never written through.
 void WriteFileIn(const std::string& path, const std::string& text) {
-  NamingPath(path, [&] { WriteFileAtomically(path, text); });
+  NamingPath(path, [&] { WriteFileAtomically(path, text, LinkPolicy::Refuse); });
 }
 
 void WriteResult(const TaskFiles& files, const Model& m, const RunOutcome& outcome,
@@ -105,7 +111,7 @@ void UnblockStopSignals() {
 
 int StoppedBeforeRun(std::int64_t index, bool quiet) {
   if (!quiet) {
-    std::fprintf(stderr, "task %lld: interrupted before its run began\n", static_cast<long long>(index));
+    WriteStandardError("task " + std::to_string(index) + ": interrupted before its run began\n");
   }
   return ExitInterrupted;
 }
@@ -115,8 +121,23 @@ std::optional<int> FinishedStatus(const TaskFiles& files, std::int64_t index, bo
   if (!std::filesystem::exists(files.result)) return std::nullopt;
   const std::optional<TaskResult> r = ParseResultLine(ReadTextFile(files.result));
   if (!r) throw FileError(files.result, "not a task result; remove it to run the task again");
-  if (!quiet) std::fprintf(stderr, "task %lld: finished already (%s)\n", static_cast<long long>(index), r->status.c_str());
+  if (!quiet) {
+    WriteStandardError("task " + std::to_string(index) + ": finished already (" + r->status + ")\n");
+  }
   return r->status == "done" ? ExitDone : ExitArithmeticFault;
+}
+
+// `sweep --jobs` holds the lock of each task it starts until the task's
+// process ends; that process runs under its parent's lock.
+std::optional<RunLock> HoldTaskUnlessStartedForIt(const SweepPlan& plan, std::int64_t index) {
+  try {
+    return HoldTask(plan, index);
+  } catch (const RunLockInUse& e) {
+    if (e.holder().pid == static_cast<long long>(::getppid()) && e.holder().host == HostName()) {
+      return std::nullopt;
+    }
+    throw;
+  }
 }
 
 }  // namespace
@@ -132,15 +153,29 @@ TaskFiles TaskFilesOf(const SweepPlan& plan, std::int64_t index) {
           (folder / TaskRecordName).string()};
 }
 
+RunLock HoldTask(const SweepPlan& plan, std::int64_t index) {
+  const std::string folder = TaskFolder(plan, index);
+  MakeFolder(FolderOf(folder));
+  return HoldRun(folder);
+}
+
 int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions& options) {
   CheckIndex(plan, index);
   // From here to the end a stop request is noted, not obeyed at once, so
   // that no file is left half-written outside the run as well as in it.
   const InterruptGuard interrupt;
   UnblockStopSignals();
+  // A start file that cannot be read stops the task before its lock makes
+  // the plan's folder of tasks.
+  if (plan.start.kind == SweepStart::File) LoadConfiguration(plan.start.file);
   const TaskFiles files = TaskFilesOf(plan, index);
+  // Taken before the result is looked at, so that a task another process
+  // is finishing is not taken for unfinished.
+  const std::optional<RunLock> taskLock = HoldTaskUnlessStartedForIt(plan, index);
   SetAsideChangedTasks(plan, index, index, options.rerunChanged, options.quiet);
   if (const std::optional<int> status = FinishedStatus(files, index, options.quiet)) return *status;
+  MakeFolder(files.folder);
+  const RunLock checkpointLock = HoldRun(files.checkpoint);
   const auto started = Clock::now();
   Model m;
   RunPlan run;
@@ -164,6 +199,7 @@ int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions
   }
   run.step.Threads = options.threads;
   run.quiet = options.quiet;
+  run.links = LinkPolicy::Refuse;
   if (interrupt.Interrupted()) return StoppedBeforeRun(index, options.quiet);
   RunOutcome outcome;
   const int status = RunSession(m, run, &outcome);

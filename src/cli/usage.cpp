@@ -173,7 +173,9 @@ constexpr std::array<CommandHelp, 9> Commands{{
      "--cool, --no-fv, --dt, --set and the output and view options cannot be given:\n"
      "the checkpoint fixes them (frames keep the view the run started with). A\n"
      "damaged or foreign FILE is refused with the reason (status 1). Faults and\n"
-     "interrupts end the run as they end 'run'.\n",
+     "interrupts end the run as they end 'run'. While a run or resume holds FILE\n"
+     "(FILE.lock names its process and host), another exits at once with 'FILE is\n"
+     "in use by process P on H' (status 1).\n",
      false, false},
     {"show", "kelvora-cli show IN.kvl|- [--velocities | --stats]",
      "Prints dt, the eighteen parameters and the present taons (number, group and\n"

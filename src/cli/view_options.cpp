@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "cli/cli_errors.h"
+#include "cli/real_argument.h"
+#include "cli/standard_error.h"
 #include "cli/view_fit.h"
 #include "kelvora/number_text.h"
 #include "kelvora/png_file.h"
@@ -15,12 +17,7 @@ namespace kelvora::cli {
 namespace {
 
 Extended RealOption(const std::string& command, const std::string& name, const std::string& text) {
-  Extended value = 0;
-  try {
-    value = ParseFloat(text, '.');
-  } catch (const ConvertError& e) {
-    throw UsageError(command, "--" + name + ": " + e.what());
-  }
+  const Extended value = DecimalArgument(command, "--" + name, text);
   if (!std::isfinite(value)) {
     throw UsageError(command, "--" + name + ": '" + text + "' is not a finite number");
   }
@@ -108,13 +105,14 @@ PictureView ChosenView(const ViewChoice& choice, const Model& m) {
   if (!choice.fit) return view;
   const ViewFit fit = FitView(m, view);
   if (fit.leftOut > 0) {
-    std::fprintf(stderr, "--fit: %d present %s no finite position and %s left out\n",
-                 fit.leftOut, fit.leftOut == 1 ? "taon has" : "taons have",
-                 fit.leftOut == 1 ? "is" : "are");
+    const bool one = fit.leftOut == 1;
+    WriteStandardError("--fit: " + std::to_string(fit.leftOut) + " present " +
+                       (one ? "taon has" : "taons have") + " no finite position and " +
+                       (one ? "is" : "are") + " left out\n");
   }
   if (fit.outcome != FitOutcome::Fitted) {
-    std::fprintf(stderr, "--fit: %s; the default scale and centre are kept\n",
-                 WhyNoFit(fit.outcome));
+    WriteStandardError(std::string("--fit: ") + WhyNoFit(fit.outcome) +
+                       "; the default scale and centre are kept\n");
   }
   return view;
 }

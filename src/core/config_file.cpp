@@ -23,10 +23,12 @@ ConfigReadResult ReadConfigRecord(Model& m, const std::string& path, InputFile::
   return {ReadOutcome::Loaded, 0};
 }
 
-void WriteConfigRecord(Model& m, const std::string& path) {
+void WriteConfigRecord(Model& m, const std::string& path, LinkPolicy links) {
   PackConfigRecord(m);
-  WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(m.ConfigRecord.data()),
-                                             m.ConfigRecord.size()));
+  WriteFileAtomically(path,
+                      std::string_view(reinterpret_cast<const char*>(m.ConfigRecord.data()),
+                                       m.ConfigRecord.size()),
+                      links);
 }
 
 }  // namespace kelvora

@@ -22,7 +22,10 @@ std::string IoErrorText(int code) {
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
+    case IoCodeFileNotOpen: return "File not open";
     case IoCodeIsDirectory: return "Is a directory";
+    case IoCodeNotDirectory: return "Not a directory";
+    case IoCodeSymbolicLink: return "Is a symbolic link";
     case IoCodeNotRegularFile: return "Not a regular file";
     case IoCodeLinkLoop: return "Too many levels of symbolic links";
     case IoCodeBrokenPipe: return "Broken pipe";
@@ -32,5 +35,8 @@ std::string IoErrorText(int code) {
 }
 
 IoError::IoError(int code) : KelvoraError(IoErrorText(code)), code_(code) {}
+
+SymbolicLinkError::SymbolicLinkError(const std::string& path)
+    : IoError(IoCodeSymbolicLink, path + " is a symbolic link; remove it") {}
 
 }  // namespace kelvora

@@ -20,11 +20,17 @@ namespace {
 // The run-time error code of a file that is not what a checkpoint says.
 constexpr int ChangedFileCode = 100;
 
-int OpenForWriting(const std::string& path, int flags) {
-  const WriteTarget target = CheckWriteTarget(path);
+int OpenForWriting(const std::string& path, int flags, LinkPolicy links) {
+  const WriteTarget target = CheckWriteTarget(path, links);
   if (FaultInjected(WriteStage::CreateTemp)) ThrowIoErrorFromErrno(errno);
-  const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
-  if (fd < 0) ThrowIoErrorFromErrno(errno);
+  // Refusing links, a link made since the check fails the open itself.
+  const int fd =
+      ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | NoFollowFlags(links) | flags, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    ThrowIfRefusedLink(target.path, links, err);
+    ThrowIoErrorFromErrno(err);
+  }
   return fd;
 }
 
@@ -132,15 +138,15 @@ std::uint32_t CheckCommittedPart(const std::string& path, const CommittedPart& p
   return crc;
 }
 
-GrowingFile GrowingFile::Fresh(const std::string& path) {
+GrowingFile GrowingFile::Fresh(const std::string& path, LinkPolicy links) {
   const bool link = IsLink(path);
-  return GrowingFile(OpenForWriting(path, O_CREAT | O_TRUNC), 0, 0, link);
+  return GrowingFile(OpenForWriting(path, O_CREAT | O_TRUNC, links), 0, 0, link);
 }
 
 GrowingFile GrowingFile::CutBack(const std::string& path, std::uint64_t length,
-                                 std::uint32_t crc) {
+                                 std::uint32_t crc, LinkPolicy links) {
   const bool link = IsLink(path);
-  GrowingFile file(OpenForWriting(path, 0), 0, 0, link);
+  GrowingFile file(OpenForWriting(path, 0, links), 0, 0, link);
   struct stat st {};
   if (::fstat(file.fd_, &st) != 0) ThrowIoErrorFromErrno(errno);
   if (static_cast<std::uint64_t>(st.st_size) < length) {
@@ -182,8 +188,8 @@ void GrowingFile::Close() {
   CloseChecked(fd_);
 }
 
-void CheckCanWrite(const std::string& path) {
-  const WriteTarget target = CheckWriteTarget(path);
+void CheckCanWrite(const std::string& path, LinkPolicy links) {
+  const WriteTarget target = CheckWriteTarget(path, links);
   const std::string folder = FolderOf(target.path);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) ThrowIoErrorFromErrno(errno);

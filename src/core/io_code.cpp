@@ -11,6 +11,7 @@ int IoCodeFromErrno(int err) {
     case ENOENT:
       return 2;
     case ENOTDIR:
+      return IoCodeNotDirectory;
     case ENAMETOOLONG:
     case EINVAL:
       return 3;
@@ -19,10 +20,13 @@ int IoCodeFromErrno(int err) {
       return 4;
     case EACCES:
     case EPERM:
-    case EISDIR:
     case EROFS:
     case ETXTBSY:
       return 5;
+    case EISDIR:
+      return IoCodeIsDirectory;
+    case EBADF:
+      return IoCodeFileNotOpen;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

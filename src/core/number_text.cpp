@@ -178,16 +178,26 @@ std::string FormatNumber(Extended v, char decimalSep) {
   return std::signbit(v) ? "-" + text : text;
 }
 
-Extended ParseFloat(const std::string& text, char decimalSep) {
+FloatReading ReadFloat(const std::string& text, char decimalSep) {
   const std::string_view trimmed = TrimSpaces(text);
-  if (const auto special = SpecialValue(trimmed)) return *special;
+  if (const auto special = SpecialValue(trimmed)) return {*special, FloatFit::Fits};
   const auto cText = ToCSyntax(trimmed, decimalSep);
   if (!cText) ThrowNotFloat(text);
   char* end = nullptr;
   const Extended value = strtold_l(cText->c_str(), &end, CLocale());
+  if (end != cText->c_str() + cText->size()) ThrowNotFloat(text);
+  if (std::isinf(value)) return {value, FloatFit::Overflows};
+  const std::string_view mantissa = std::string_view(*cText).substr(0, cText->find('e'));
+  const bool nonzeroDigit = mantissa.find_first_of("123456789") != std::string_view::npos;
+  if (value == 0 && nonzeroDigit) return {value, FloatFit::Underflows};
+  return {value, FloatFit::Fits};
+}
+
+Extended ParseFloat(const std::string& text, char decimalSep) {
+  const FloatReading r = ReadFloat(text, decimalSep);
   // Underflow to a denormal or zero is a valid reading; overflow is not.
-  if (end != cText->c_str() + cText->size() || std::isinf(value)) ThrowNotFloat(text);
-  return value;
+  if (r.fit == FloatFit::Overflows) ThrowNotFloat(text);
+  return r.value;
 }
 
 int ParseInt(const std::string& text) {

@@ -68,8 +68,8 @@ std::string EncodePng(const RgbImage& image) {
   return out;
 }
 
-void WritePngFile(const std::string& path, const RgbImage& image) {
-  WriteFileAtomically(path, EncodePng(image));
+void WritePngFile(const std::string& path, const RgbImage& image, LinkPolicy links) {
+  WriteFileAtomically(path, EncodePng(image), links);
 }
 
 }  // namespace kelvora

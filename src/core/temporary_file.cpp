@@ -56,19 +56,44 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
                      isRandomCharacter);
 }
 
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Removes `path` if it is a regular file no writer holds locked. The lock
 // test needs the file open; a file we may not read is tried for writing.
+// Holding the lock, the name is checked to still be that file: a writer
+// renames its temporary away before it lets go of the lock.
 void RemoveIfUnheld(const std::string& path) {
   constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   int fd = ::open(path.c_str(), O_RDONLY | Flags);
   if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | Flags);
   if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  struct stat held {}, named{};
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &named) == 0 && SameInode(held, named)) {
     ::unlink(path.c_str());
   }
   ::close(fd);
 }
+
+// Locks a temporary just made. Until it is locked, another writer's
+// clean-up may take it for a killed writer's and remove it; that clean-up
+// holds the lock while it removes, so once we have the lock, a file that
+// still has a name is ours to keep. False: removed, make another. A file
+// system without locks has no clean-up that could remove it either.
+bool LockFresh(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return true;
+  }
+  struct stat st {};
+  return ::fstat(fd, &st) != 0 || st.st_nlink > 0;
+}
+
+// How many fresh temporaries a writer may lose to clean-ups in a row
+// before it gives up: each loss needs another writer's save to finish in
+// the instant between a creation and its lock.
+constexpr int MaxCreateAttempts = 64;
 
 }  // namespace
 
@@ -77,20 +102,26 @@ std::string TemporaryNamePrefix(const std::string& target) {
 }
 
 TemporaryFile CreateTemporaryBeside(const std::string& target, std::optional<mode_t> mode) {
-  TemporaryFile temp;
-  temp.path = JoinPath(FolderOf(target), TemporaryNamePrefix(target) + RandomPart);
-  if (FaultInjected(WriteStage::CreateTemp)) ThrowIoErrorFromErrno(errno);
-  temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
-  if (temp.fd < 0) ThrowIoErrorFromErrno(errno);
-  // A fresh file cannot be locked by anyone else; the lock only marks it.
-  ::flock(temp.fd, LOCK_EX | LOCK_NB);
-  if (::fchmod(temp.fd, mode ? *mode : 0666 & ~CurrentUmask()) != 0) {
-    const int err = errno;
-    ::close(temp.fd);
-    ::unlink(temp.path.c_str());
-    ThrowIoErrorFromErrno(err);
+  const std::string pattern = JoinPath(FolderOf(target), TemporaryNamePrefix(target) + RandomPart);
+  for (int attempt = 0; attempt < MaxCreateAttempts; ++attempt) {
+    TemporaryFile temp;
+    temp.path = pattern;
+    if (FaultInjected(WriteStage::CreateTemp)) ThrowIoErrorFromErrno(errno);
+    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
+    if (temp.fd < 0) ThrowIoErrorFromErrno(errno);
+    if (!LockFresh(temp.fd)) {
+      ::close(temp.fd);
+      continue;
+    }
+    if (::fchmod(temp.fd, mode ? *mode : 0666 & ~CurrentUmask()) != 0) {
+      const int err = errno;
+      ::unlink(temp.path.c_str());
+      ::close(temp.fd);
+      ThrowIoErrorFromErrno(err);
+    }
+    return temp;
   }
-  return temp;
+  ThrowIoErrorFromErrno(EBUSY);
 }
 
 void RemoveStaleTemporaries(const std::string& target) {

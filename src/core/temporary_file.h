@@ -2,6 +2,12 @@
 // The temporary files the writer puts beside a target: their distinctive
 // names, their creation, and the removal of those that a killed writer left
 // behind.
+//
+// A temporary is in use while its writer holds a lock on it, from the moment
+// it is used until after it has been renamed onto its target. The writer's
+// clean-up removes only temporaries whose lock it can take, and a writer
+// that finds its fresh temporary removed before it could lock it makes
+// another; so no writer ever loses its temporary to another's clean-up.
 
 #include <sys/types.h>
 
@@ -21,8 +27,9 @@ struct TemporaryFile {
 };
 
 // Creates a new, uniquely named temporary file beside `target` (close on
-// exec) and locks it for as long as it is open, which marks it as in use.
-// It gets `mode`, else the usual creation mode. Throws IoError.
+// exec), locked for as long as a descriptor of it stays open. It gets
+// `mode`, else the usual creation mode. Throws IoError. Where the file
+// system has no locks the file is made all the same, unlocked.
 TemporaryFile CreateTemporaryBeside(const std::string& target, std::optional<mode_t> mode);
 
 // Removes the temporary files of `target` that no open writer holds: left

@@ -25,18 +25,29 @@ bool WriteProtected(const std::string& path, mode_t mode) {
 
 }  // namespace
 
-WriteTarget CheckWriteTarget(const std::string& path) {
-  WriteTarget target{ResolveLinks(path), std::nullopt};
+WriteTarget CheckWriteTarget(const std::string& path, LinkPolicy links) {
+  const bool follow = links == LinkPolicy::Follow;
+  WriteTarget target{follow ? ResolveLinks(path) : path, std::nullopt};
   struct stat st {};
-  if (::stat(target.path.c_str(), &st) != 0) {
+  if ((follow ? ::stat(target.path.c_str(), &st) : ::lstat(target.path.c_str(), &st)) != 0) {
     if (errno == ENOENT) return target;
     ThrowIoErrorFromErrno(errno);
   }
+  if (S_ISLNK(st.st_mode)) throw SymbolicLinkError(path);
+  if (S_ISDIR(st.st_mode)) ThrowIoErrorFromErrno(EISDIR);
   // Renaming over a device or a pipe would replace the node, not write to it.
-  if (!S_ISREG(st.st_mode)) ThrowIoErrorFromErrno(EISDIR);
+  if (!S_ISREG(st.st_mode)) ThrowIoErrorFromErrno(EACCES);
   if (WriteProtected(target.path, st.st_mode)) ThrowIoErrorFromErrno(EACCES);
   target.mode = st.st_mode & 07777;
   return target;
+}
+
+int NoFollowFlags(LinkPolicy links) { return links == LinkPolicy::Refuse ? O_NOFOLLOW : 0; }
+
+void ThrowIfRefusedLink(const std::string& path, LinkPolicy links, int err) {
+  if (links != LinkPolicy::Refuse || err != ELOOP) return;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) throw SymbolicLinkError(path);
 }
 
 bool FaultInjected(WriteStage stage) {

@@ -20,9 +20,18 @@ struct WriteTarget {
 
 // Follows the links of `path` and checks what is there: nothing, or a
 // regular file this process may write (for root: one with a write bit).
-// Throws IoError: code 5 for a directory, a device, a pipe or a
-// write-protected file.
-WriteTarget CheckWriteTarget(const std::string& path);
+// Throws IoError: "Is a directory" for a directory, code 5 for a device, a
+// pipe or a write-protected file. With LinkPolicy::Refuse the path itself
+// is checked, and a link there is a SymbolicLinkError.
+WriteTarget CheckWriteTarget(const std::string& path, LinkPolicy links);
+
+// The flags that make an open refuse a link at the path's end under
+// `links` (ELOOP, which RefusedLinkError turns into the error).
+int NoFollowFlags(LinkPolicy links);
+
+// Throws the SymbolicLinkError of `path` when an open of it under `links`
+// failed with `err` because of a link; returns otherwise.
+void ThrowIfRefusedLink(const std::string& path, LinkPolicy links, int err);
 
 // Sets errno and answers true when a test asked `stage` to fail.
 bool FaultInjected(WriteStage stage);

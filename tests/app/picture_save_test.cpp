@@ -19,6 +19,7 @@
 #include "app/window/main_window.h"
 #include "app/window/scene_widget.h"
 #include "kelvora/errors.h"
+#include "kelvora/io_code.h"
 #include "kelvora/view.h"
 #include "kelvora/number_text.h"
 #include "kelvora/scene_picture.h"
@@ -197,7 +198,7 @@ class PictureSaveTest : public QObject {
     QTest::addColumn<int>("code");
     QTest::addRow("missing folder") << QStringLiteral("no such folder/picture.png") << QString() << 2;
     QTest::addRow("write-protected file") << QStringLiteral("kept.png") << QStringLiteral("earlier bytes") << 5;
-    QTest::addRow("folder") << QStringLiteral("config") << QString() << 5;
+    QTest::addRow("folder") << QStringLiteral("config") << QString() << IoCodeIsDirectory;
   }
   void failedSaveShowsTheErrorAndLeavesNoFile() {
     QFETCH(QString, target);

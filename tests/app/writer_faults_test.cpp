@@ -74,7 +74,7 @@ void WriterFaultsTest::everyWriterUnderEveryFault_data() {
       {"editor Save As", Writer::EditorSaveAs}, {"comment", Writer::Comment}};
   const std::tuple<const char*, Fault, const char*> faults[] = {
       {"missing folder", Fault::MissingFolder, "File not found."},
-      {"target is a folder", Fault::TargetIsAFolder, "File access denied."},
+      {"target is a folder", Fault::TargetIsAFolder, "Is a directory."},
       {"disk full", Fault::DiskFull, "Disk full."},
       {"rename fails", Fault::RenameFails, "I/O error 18."}};
   for (const auto& [writerName, writer] : writers) {
@@ -136,7 +136,7 @@ void WriterFaultsTest::saveAsKeepsTheConfigurationWhenTheStartFileFails() {
   const QString saved = h.QPathOf("saved.kvl");
   h.dialogs.saveAnswers.push_back(saved);
   Control<QAction>(form, "Saveas1")->trigger();
-  QCOMPARE(h.dialogs.errors, QStringList{QStringLiteral("File access denied.")});
+  QCOMPARE(h.dialogs.errors, QStringList{QStringLiteral("Is a directory.")});
   QCOMPARE(FormHarness::ReadBytes(saved.toStdString()).size(), ConfigRecordSize);
   QCOMPARE(form.model().CurrentFileName, saved.toStdString());
   QVERIFY(QFileInfo(QString::fromStdString(h.StartPath())).isDir());

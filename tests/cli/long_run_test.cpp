@@ -224,7 +224,7 @@ const OutputCheckCase OutputCheckCases[] = {
     {"OutInAMissingFolder", {}, "kelvora-cli: none/out.kvl: File not found.\n"},
     {"TrajectoryInAMissingFolder", {"--trajectory", "none/t.xyz"},
      "kelvora-cli: none/t.xyz: File not found.\n"},
-    {"LogIsAFolder", {"--log", "dir"}, "kelvora-cli: dir: File access denied.\n"},
+    {"LogIsAFolder", {"--log", "dir"}, "kelvora-cli: dir: Is a directory.\n"},
     {"CheckpointWriteProtected", {"--checkpoint", "ro.ckpt"},
      "kelvora-cli: ro.ckpt: File access denied.\n"},
 };

@@ -77,7 +77,7 @@ struct FaultCase {
 
 const FaultCase Faults[] = {
     {"MissingFolder", Fault::MissingFolder, "File not found"},
-    {"TargetIsAFolder", Fault::TargetIsAFolder, "File access denied"},
+    {"TargetIsAFolder", Fault::TargetIsAFolder, "Is a directory"},
     {"FileSizeLimit", Fault::FileSizeLimit, "Disk full"},
     {"FullTmpfs", Fault::FullTmpfs, "Disk full"},
     {"NoWriteBit", Fault::NoWriteBit, "File access denied"},

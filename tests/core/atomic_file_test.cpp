@@ -38,12 +38,16 @@ TEST(IoCodeFromErrno, MapsSystemErrorsToRunTimeCodes) {
   const struct {
     int err;
     int code;
-  } cases[] = {{ENOENT, 2},  {ENOTDIR, 3},   {ENAMETOOLONG, 3}, {EINVAL, 3},  {EMFILE, 4},
-               {ENFILE, 4},  {EACCES, 5},    {EPERM, 5},        {EISDIR, 5},  {EROFS, 5},
-               {ETXTBSY, 5}, {ENOSPC, 101},  {EDQUOT, 101},     {EFBIG, 101}, {EIO, 1117},
-               {EXDEV, EXDEV}, {ELOOP, IoCodeLinkLoop}, {EPIPE, IoCodeBrokenPipe}};
+  } cases[] = {{ENOENT, 2},  {ENOTDIR, IoCodeNotDirectory}, {ENAMETOOLONG, 3}, {EINVAL, 3},
+               {EMFILE, 4},  {ENFILE, 4},  {EACCES, 5},    {EPERM, 5},  {EISDIR, IoCodeIsDirectory},
+               {EROFS, 5},   {ETXTBSY, 5}, {ENOSPC, 101},  {EDQUOT, 101},     {EFBIG, 101},
+               {EIO, 1117},  {EXDEV, EXDEV}, {ELOOP, IoCodeLinkLoop}, {EPIPE, IoCodeBrokenPipe},
+               {EBADF, IoCodeFileNotOpen}};
   for (const auto& c : cases) EXPECT_EQ(IoCodeFromErrno(c.err), c.code) << "errno " << c.err;
   EXPECT_EQ(IoErrorText(IoCodeFromErrno(ENOSPC)), "Disk full");
+  EXPECT_EQ(IoErrorText(IoCodeFromErrno(EISDIR)), "Is a directory");
+  EXPECT_EQ(IoErrorText(IoCodeFromErrno(ENOTDIR)), "Not a directory");
+  EXPECT_EQ(IoErrorText(IoCodeFromErrno(EBADF)), "File not open");
   EXPECT_EQ(IoErrorText(IoCodeFromErrno(EXDEV)), "I/O error " + std::to_string(EXDEV));
 }
 
@@ -109,7 +113,7 @@ TEST_F(AtomicFileTest, ALinkLoopIsAnError) {
 TEST_F(AtomicFileTest, ADirectoryIsNotReplaced) {
   fs::create_directory(folder_ / "dir");
   Put(PathOf("dir/inside"), "keep");
-  EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("dir"), "x"); }), 5);
+  EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("dir"), "x"); }), IoCodeIsDirectory);
   EXPECT_TRUE(fs::is_directory(folder_ / "dir"));
   EXPECT_EQ(Contents(PathOf("dir/inside")), "keep");
   EXPECT_EQ(EntryCount(), 1u);
@@ -124,7 +128,8 @@ TEST_F(AtomicFileTest, AFifoIsNotReplaced) {
 TEST_F(AtomicFileTest, BadPathsGiveTheirCodes) {
   Put(PathOf("plain"), "x");
   EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("missing/file.kvl"), "x"); }), 2);
-  EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("plain/file.kvl"), "x"); }), 3);
+  EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf("plain/file.kvl"), "x"); }),
+            IoCodeNotDirectory);
   EXPECT_EQ(IoCodeOf([&] { WriteFileAtomically(PathOf(std::string(300, 'n')), "x"); }), 3);
   EXPECT_EQ(Contents(PathOf("plain")), "x");
   EXPECT_EQ(EntryCount(), 1u);

@@ -115,7 +115,7 @@ TEST_F(ConfigFileTest, FilesThatCannotBeOpenedAreReportedWithTheirCode) {
     int code;
   } cases[] = {{PathOf("missing.kvl"), 2},
                {PathOf("folder.kvl"), IoCodeIsDirectory},
-               {PathOf("plain/inside.kvl"), 3},
+               {PathOf("plain/inside.kvl"), IoCodeNotDirectory},
                {PathOf(std::string(300, 'n')), 3}};
   for (const auto& c : cases) {
     Model m;
@@ -169,15 +169,15 @@ TEST_F(ConfigFileTest, AFailedWriteKeepsTheOldFileButThePackedBuffer) {
   EXPECT_EQ(EntryCount(), 1u);
 }
 
-TEST_F(ConfigFileTest, WritingOverAFolderIsAccessDenied) {
+TEST_F(ConfigFileTest, WritingOverAFolderIsRefusedAsADirectory) {
   std::filesystem::create_directory(folder_ / "folder.kvl");
   Model m = DistinctModel();
   try {
     WriteConfigRecord(m, PathOf("folder.kvl"));
     ADD_FAILURE() << "write succeeded";
   } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), 5);
-    EXPECT_STREQ(e.what(), "File access denied");
+    EXPECT_EQ(e.code(), IoCodeIsDirectory);
+    EXPECT_STREQ(e.what(), "Is a directory");
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder.kvl"));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kelvora/errors.h"
+#include "kelvora/io_code.h"
 #include "temp_folder.h"
 
 namespace kelvora {
@@ -128,8 +129,8 @@ TEST_F(StartFileTest, AFolderThatCannotBeMadeIsAnIoError) {
       WriteStartFile(path, "/a");
       ADD_FAILURE() << "write succeeded: " << path;
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), 3) << path;
-      EXPECT_STREQ(e.what(), "Invalid filename");
+      EXPECT_EQ(e.code(), IoCodeNotDirectory) << path;
+      EXPECT_STREQ(e.what(), "Not a directory");
     }
   }
   EXPECT_EQ(Contents(PathOf("plain")), "x");

@@ -135,18 +135,18 @@ TEST_P(WriterFaultTest, AMissingFolderIsFileNotFoundUnlessTheWriterMakesIt) {
   }
 }
 
-TEST_P(WriterFaultTest, AFolderPathThroughAFileIsAnInvalidFilename) {
+TEST_P(WriterFaultTest, AFolderPathThroughAFileIsNotADirectory) {
   Put(PathOf("plain file"), OldBytes);
-  EXPECT_EQ(ErrorTextOf([&] { Write(PathOf("plain file/target")); }), "Invalid filename");
+  EXPECT_EQ(ErrorTextOf([&] { Write(PathOf("plain file/target")); }), "Not a directory");
   EXPECT_EQ(Contents(PathOf("plain file")), OldBytes);
   EXPECT_EQ(Listing(folder_), std::set<std::string>{"plain file"});
 }
 
-TEST_P(WriterFaultTest, ATargetThatIsAFolderIsAccessDeniedAndKeepsItsContents) {
+TEST_P(WriterFaultTest, ATargetThatIsAFolderIsADirectoryAndKeepsItsContents) {
   const fs::path target = folder_ / "target";
   fs::create_directory(target);
   Put((target / "inside").string(), OldBytes);
-  EXPECT_EQ(ErrorTextOf([&] { Write(target.string()); }), "File access denied");
+  EXPECT_EQ(ErrorTextOf([&] { Write(target.string()); }), "Is a directory");
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(Listing(target), std::set<std::string>{"inside"});
   EXPECT_EQ(Contents((target / "inside").string()), OldBytes);
