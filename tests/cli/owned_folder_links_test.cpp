@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "cli/sweep_plan.h"
+#include "cli/sweep_record.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {
@@ -16,6 +18,7 @@ struct PlantedLink {
   const char* link;    // planted in the test folder
   const char* target;  // what it points to, relative to the link
   S args;
+  bool inTask = false;  // planted in a task folder, beside the task's settings record
 };
 
 class PlantedLinks : public CliTest, public ::testing::WithParamInterface<PlantedLink> {};
@@ -28,6 +31,13 @@ TEST_P(PlantedLinks, AreRefusedAndWhatTheyPointToIsKept) {
   const std::string in = Slurp(PathOf("IN.kvl"));
   const std::filesystem::path link = PathOf(c.link);
   std::filesystem::create_directories(link.parent_path());
+  if (c.inTask) {
+    // A task folder that holds run files is only taken up again beside the
+    // record of the settings it was started with.
+    const SweepPlan plan = ReadSweepPlan(PathOf("grid.toml"));
+    Put((link.parent_path() / TaskRecordName).string(),
+        TaskRecordText(ExpectedRecord(plan, 0, StartRecord(plan))));
+  }
   std::filesystem::create_symlink(c.target, link);
   const CliResult r = Cli(c.args);
   EXPECT_EQ(r.status, 1);
@@ -45,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLink{"LaterFrame", "frames/frame_000001.png", "../IN.kvl",
                     S{"run", "IN.kvl", "out.kvl", "--steps", "3", "--frames", "frames"}},
         PlantedLink{"TaskOut", "grid.d/task-0000/out.kvl", "../../IN.kvl",
-                    S{"sweep", "grid.toml", "--task", "0", "--quiet"}},
+                    S{"sweep", "grid.toml", "--task", "0", "--quiet"}, true},
         PlantedLink{"TaskRunLog", "grid.d/task-0000/run.csv", "../../IN.kvl",
-                    S{"sweep", "grid.toml", "--task", "0", "--quiet"}},
+                    S{"sweep", "grid.toml", "--task", "0", "--quiet"}, true},
         PlantedLink{"TaskLogToNowhere", "grid.d/task-0000/run.csv", "../../made.csv",
-                    S{"sweep", "grid.toml", "--task", "0", "--quiet"}}),
+                    S{"sweep", "grid.toml", "--task", "0", "--quiet"}, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The user's own link to a whole output file still writes the file it

@@ -34,7 +34,7 @@ const RefusingWriter RefusingWriters[] = {
     {"GrowingFileFresh",
      [](const std::string& p) { GrowingFile::Fresh(p, LinkPolicy::Refuse).Append("row\n"); }},
     {"GrowingFileCutBack",
-     [](const std::string& p) { GrowingFile::CutBack(p, 0, LinkPolicy::Refuse).Append("row\n"); }},
+     [](const std::string& p) { GrowingFile::CutBack(p, 0, 0, LinkPolicy::Refuse).Append("row\n"); }},
     {"CheckCanWrite", [](const std::string& p) { CheckCanWrite(p, LinkPolicy::Refuse); }},
 };
 
