@@ -14,6 +14,7 @@
 #include "cli/run_report.h"
 #include "cli/trajectory_frames.h"
 #include "kelvora/errors.h"
+#include "kelvora/fault_cause.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/run_stats.h"
 
@@ -72,8 +73,11 @@ kelvora::GrowingOutput RunOutput::Record() const {
   return {kind_, AbsolutePath(plan_.path), file_.Length(), plan_.every};
 }
 
-std::string LogText(const Model& m, std::int64_t step) {
-  return RunLogRow(ComputeRunStats(m, step));
+// The potential energy's pass over the pairs uses the step's threads.
+RunOutput::Render LogText(int threads) {
+  return [threads](const Model& m, std::int64_t step) {
+    return RunLogRow(ComputeRowStats(m, step, threads));
+  };
 }
 
 // How a run ended before its target step.
@@ -92,7 +96,7 @@ class Session {
       outputs_.emplace_back("trajectory", *plan.trajectory,
                             TrajectoryFrames(plan.trajectory->path, plan.step), "");
     }
-    if (plan.log) outputs_.emplace_back("log", *plan.log, LogText, RunLogHeaderLine());
+    if (plan.log) outputs_.emplace_back("log", *plan.log, LogText(plan.step.Threads), RunLogHeaderLine());
   }
 
   int Run() {
@@ -137,7 +141,9 @@ class Session {
       try {
         RunModelStep(m_, plan_.step);
       } catch (const ArithmeticError& e) {
-        stop = Stop{Stop::Fault, k, e.what()};
+        // The cause is read from the state the fault left, before anything
+        // else touches it.
+        stop = Stop{Stop::Fault, k, FaultTextWithCause(m_, e.fault(), plan_.step)};
         break;
       }
       ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, k); });
