@@ -3,7 +3,9 @@
 // fast step is; the fast step also with the C library's logl and expl in
 // place of the correctly rounded Ln and Exp, as the baseline of those. Then
 // the time per call of Ln and Exp, one at a time and in batches, beside
-// logl and expl on the same arguments.
+// logl and expl on the same arguments. Beside the step, one pass of the
+// potential energy (the run log's figure that costs a pass over the pairs)
+// on the same cloud, and what it costs as a share of a fast step.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "core/math/ext_math.h"
+#include "core/potential_pass.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 #include "cloud.h"
@@ -80,9 +83,24 @@ void BM_FastStepWithLibcLogExp(benchmark::State& state) {
             {.Cool = false, .Fv = true, .Threads = threads, .Reference = false});
 }
 
+// One potential pass per iteration over the cloud's positions, recorded
+// among the step rates as passes per second.
+void BM_PotentialPass(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const Model m = kelvora::bench::Cloud();
+  const auto begin = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(kelvora::PotentialEnergy(m, threads));
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
+  StepRates()["potential, " + std::to_string(threads) + " thread(s)"] =
+      static_cast<double>(state.iterations()) / elapsed.count();
+  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_ReferenceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FastStepWithLibcLogExp)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FastStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PotentialPass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // ---- Per call ----------------------------------------------------------------
 
@@ -150,6 +168,15 @@ void PrintSummary() {
     if (libc == rates.end() || own == rates.end()) continue;
     std::printf("  fast step, %d thread(s): %.2f x the same step with logl/expl\n", threads,
                 own->second / libc->second);
+  }
+  for (int threads : {1, 2}) {
+    const auto pass = rates.find("potential, " + std::to_string(threads) + " thread(s)");
+    const auto step = rates.find("fast, " + std::to_string(threads) + " thread(s)");
+    if (pass == rates.end() || step == rates.end()) continue;
+    // A log row every K steps adds (pass time / step time) / K to the run.
+    const double share = step->second / pass->second;
+    std::printf("  potential pass, %d thread(s): %.2f x a fast step; +%.2f %% with a row every 100 steps\n",
+                threads, share, share);
   }
 }
 

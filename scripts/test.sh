@@ -28,4 +28,4 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 # The integration tests drive real outside tools and system state; they ran
 # once above and say nothing more under the sanitizers.
-ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$(nproc)" -LE integration
+ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$(nproc)" -LE "integration|slow"

@@ -13,7 +13,8 @@ namespace kelvora {
 std::string RunLogHeaderLine();
 
 // One row: the step as an integer, every other value as the shortest
-// decimal that reads back to the same Extended ("nan" where there is none).
+// decimal that reads back to the same Extended ("nan" where there is none);
+// the potential and total energy are empty where they were not formed.
 std::string RunLogRow(const RunStats& s);
 
 }  // namespace kelvora

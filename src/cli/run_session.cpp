@@ -16,6 +16,7 @@
 #include "cli/trajectory_frames.h"
 #include "cli/standard_error.h"
 #include "kelvora/errors.h"
+#include "kelvora/fault_cause.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/run_stats.h"
 
@@ -88,8 +89,11 @@ std::optional<GrowingOutputPlan> Verified(std::optional<GrowingOutputPlan> plan,
   return plan;
 }
 
-std::string LogText(const Model& m, std::int64_t step) {
-  return RunLogRow(ComputeRunStats(m, step));
+// The potential energy's pass over the pairs uses the step's threads.
+RunOutput::Render LogText(int threads) {
+  return [threads](const Model& m, std::int64_t step) {
+    return RunLogRow(ComputeRowStats(m, step, threads));
+  };
 }
 
 // How a run ended before its target step.
@@ -119,7 +123,8 @@ class Session {
                             TrajectoryFrames(trajectory->path, plan.step), "", plan.links);
     }
     if (log) {
-      outputs_.emplace_back("log", *log, logRecorded, LogText, RunLogHeaderLine(), plan.links);
+      outputs_.emplace_back("log", *log, logRecorded, LogText(plan.step.Threads), RunLogHeaderLine(),
+                            plan.links);
     }
   }
 
@@ -170,7 +175,9 @@ class Session {
       try {
         RunModelStep(m_, plan_.step);
       } catch (const ArithmeticError& e) {
-        stop = Stop{Stop::Fault, k, e.what()};
+        // The cause is read from the state the fault left, before anything
+        // else touches it.
+        stop = Stop{Stop::Fault, k, FaultTextWithCause(m_, e.fault(), plan_.step)};
         break;
       }
       ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, k); });

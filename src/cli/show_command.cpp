@@ -60,7 +60,7 @@ int ShowCommand(const Words& words) {
   const Model m = LoadConfigurationArgument(args.positionals[0]);
   if (args.Has("stats")) {
     // A configuration does not know how many steps led to it: step 0.
-    WriteStandardOutput(RunLogHeaderLine() + RunLogRow(ComputeRunStats(m, 0)));
+    WriteStandardOutput(RunLogHeaderLine() + RunLogRow(ComputeRowStats(m, 0)));
     return 0;
   }
   std::string out = "dt " + Num(m.Dt) + "\n\n" + ParameterTable(m) + "\n";

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/fast_forces.h"
+#include "core/fpu_control.h"
 #include "core/fpu_guard.h"
 #include "core/time_step.h"
 #include "core/worker_pool.h"
@@ -13,29 +14,9 @@ namespace kelvora {
 
 namespace {
 
-// Rounding, precision and exception masks of the calling thread, handed to
-// the workers so that they compute exactly as it would.
-struct FpuControl {
-  unsigned short X87;
-  unsigned int Mxcsr;
-};
-
-FpuControl CurrentControl() {
-  FpuControl c;
-  asm volatile("fnstcw %0" : "=m"(c.X87));
-  asm volatile("stmxcsr %0" : "=m"(c.Mxcsr));
-  c.Mxcsr &= ~0x3Fu;  // the controls, not the raised flags
-  return c;
-}
-
-void ApplyControl(const FpuControl& c) {
-  asm volatile("fldcw %0" ::"m"(c.X87));
-  asm volatile("ldmxcsr %0" ::"m"(c.Mxcsr));
-}
-
-// Only with rounding to nearest are a - b and b - a exact negatives, which
-// the sharing between the two taons of a pair relies on.
-bool RoundsToNearest(const FpuControl& c) { return ((c.X87 >> 10) & 3) == 0; }
+using FpuControl = fpu::Control;
+using fpu::ApplyControl;
+using fpu::CurrentControl;
 
 unsigned RaisedFaults() { return fpu::StatusWord() & fpu::FaultBits; }
 
@@ -96,7 +77,9 @@ void Commit(Model& m, const StepWork& w) {
 bool TryAdvanceStepFast(Model& m, bool cool, int threads) {
   if (m.TaonCount < 0 || m.TaonCount > MaxTaons) return false;
   const FpuControl control = CurrentControl();
-  if (!RoundsToNearest(control)) return false;
+  // Only with rounding to nearest are a - b and b - a exact negatives, which
+  // the sharing between the two taons of a pair relies on.
+  if (!fpu::RoundsToNearest(control)) return false;
 
   StepWork& w = WorkOfThisThread();
   fpu::ClearFaults();

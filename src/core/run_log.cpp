@@ -14,6 +14,15 @@ std::string RunLogRow(const RunStats& s) {
     row += ',';
     row += ExtendedToDecimal(v);
   }
+  // A figure not formed for this row stays an empty field.
+  for (const std::optional<Extended>& v : {s.PotentialEnergy, s.TotalEnergy}) {
+    row += ',';
+    if (v) row += ExtendedToDecimal(*v);
+  }
+  for (const Extended& v : {s.MomentumX, s.MomentumY, s.MomentumZ}) {
+    row += ',';
+    row += ExtendedToDecimal(v);
+  }
   return row + "\n";
 }
 

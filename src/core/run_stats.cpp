@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/fpu_guard.h"
+#include "core/potential_pass.h"
 
 namespace kelvora {
 
@@ -13,9 +14,13 @@ Extended SquaredSpeed(const Model& m, int i) {
   return m.VelX[i] * m.VelX[i] + m.VelY[i] * m.VelY[i] + m.VelZ[i] * m.VelZ[i];
 }
 
-void AddEnergies(const Model& m, RunStats& s) {
+// Kinetic energy and momentum.
+void AddMotion(const Model& m, RunStats& s) {
   for (int i = 1; i <= m.TaonCount; ++i) {
     if (!m.TaonPresent[i]) continue;
+    s.MomentumX += m.VelX[i];
+    s.MomentumY += m.VelY[i];
+    s.MomentumZ += m.VelZ[i];
     const Extended v2 = SquaredSpeed(m, i);
     const Extended energy = 0.5L * v2;
     s.KineticEnergy += energy;
@@ -63,11 +68,23 @@ RunStats ComputeRunStats(const Model& m, std::int64_t step) {
   RunStats s;
   s.Step = step;
   s.Time = static_cast<Extended>(step) * m.Dt;
-  AddEnergies(m, s);
+  AddMotion(m, s);
   AddCloudShape(m, s);
   // The statistics are no model operation: whatever flags their arithmetic
   // raised must not be taken for a fault of the next step.
   fpu::ClearFaults();
+  return s;
+}
+
+void AddPotentialEnergy(const Model& m, RunStats& s, int threads) {
+  s.PotentialEnergy = PotentialEnergy(m, threads);
+  s.TotalEnergy = s.KineticEnergy + *s.PotentialEnergy;
+  fpu::ClearFaults();
+}
+
+RunStats ComputeRowStats(const Model& m, std::int64_t step, int threads) {
+  RunStats s = ComputeRunStats(m, step);
+  AddPotentialEnergy(m, s, threads);
   return s;
 }
 

@@ -307,7 +307,7 @@ TEST_F(LongRunTest, AFaultKeepsTheCheckpointFromBeforeItAndTheLogUpToIt) {
   const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "10", "--checkpoint", "c.ckpt",
                            "--checkpoint-every", "1", "--log", "l.csv", "--log-every", "1"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "step 4: Floating point division by zero.\n");
+  EXPECT_EQ(r.err, "step 4: Floating point division by zero (taons 1 and 2 are at the same place).\n");
   EXPECT_EQ(ReadCheckpointFile(PathOf("c.ckpt")).Step, 3);
   const std::string log = Slurp(PathOf("l.csv"));
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << "header and steps 0 to 3\n" << log;
@@ -354,9 +354,14 @@ TEST_F(LongRunTest, ShowStatsPrintsTheLogHeaderAndTheRowOfStepZero) {
   ASSERT_EQ(r.out.substr(0, header.size()), header);
   std::smatch row;
   const std::string rest = r.out.substr(header.size());
-  ASSERT_TRUE(std::regex_match(rest, row, std::regex("0,0,16,5,0,1,0,([^,]+),12\\.5,2,1\\.5\n")))
+  // Then the potential (the three lie within reach of the B shell), the
+  // total and the momentum (3 + 0 + 1, 4 + 0 + 1, 0 + 2 + 1).
+  ASSERT_TRUE(std::regex_match(
+      rest, row, std::regex("0,0,16,5,0,1,0,([^,]+),12\\.5,2,1\\.5,([^,]+),([^,]+),4,5,3\n")))
       << rest;
   EXPECT_EQ(std::stold(row[1]), sqrtl(8.0L / 3.0L));
+  EXPECT_LT(std::stold(row[2]), 0);
+  EXPECT_EQ(std::stold(row[3]), 16 + std::stold(row[2]));
 }
 
 }  // namespace

@@ -131,7 +131,8 @@ TEST_F(CliTest, FaultInTheTimeStepLeavesTheLastCompletedStep) {
   Save(CoincidentTaons(), "in.kvl");
   const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "10"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "step 1: Floating point division by zero.\n");
+  EXPECT_EQ(r.err,
+            "step 1: Floating point division by zero (taons 10 and 11 are at the same place).\n");
   // The current arrays are those of step 0: the file as it was read.
   EXPECT_EQ(RecordOf(PathOf("out.kvl")), RecordOf(PathOf("in.kvl")));
 }
@@ -153,7 +154,7 @@ TEST_F(CliTest, FaultInTheFvRulesLeavesThatStepsState) {
   const CliResult r = Cli({"run", "in.kvl", "out.kvl", "--steps", "50"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "step " + std::to_string(expected.faultStep) +
-                       ": Floating point division by zero.\n");
+                       ": Floating point division by zero (2 B1 + B3 is 0).\n");
   Model core = expected.model;
   const std::string out = RecordOf(PathOf("out.kvl"));
   EXPECT_EQ(out, RecordBytes(core));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "common/model_fixtures.h"
 #include "core/fpu_guard.h"
+#include "kelvora/run_log.h"
 
 namespace kelvora {
 namespace {
@@ -43,6 +46,34 @@ TEST(RunStats, KnownAnswersForOneTaonPerGroup) {
   EXPECT_EQ(s.CentreY, 1.0L);
   EXPECT_EQ(s.CentreZ, 0.0L);
   EXPECT_EQ(s.RadiusOfGyration, sqrtl(8.0L / 3.0L));
+  // Σ v: (3 + 0 + 1, 4 + 0 + 1, 0 + 2 + 1); the absent taon counts for nothing.
+  EXPECT_EQ(s.MomentumX, 4.0L);
+  EXPECT_EQ(s.MomentumY, 5.0L);
+  EXPECT_EQ(s.MomentumZ, 3.0L);
+  EXPECT_FALSE(s.PotentialEnergy) << "the pass over the pairs is only for rows that are written";
+  EXPECT_FALSE(s.TotalEnergy);
+}
+
+TEST(RunStats, ARowHasThePotentialAndTheTotal) {
+  Model m = ThreeGroups();
+  testing::SetAllGroups(m, 1, 2.718L, 5, 10, 20, 30);
+  const RunStats s = ComputeRowStats(m, 7);
+  ASSERT_TRUE(s.PotentialEnergy && s.TotalEnergy);
+  EXPECT_LT(*s.PotentialEnergy, 0);
+  EXPECT_EQ(*s.TotalEnergy, s.KineticEnergy + *s.PotentialEnergy);
+  EXPECT_EQ(s.MomentumY, 5.0L);
+}
+
+TEST(RunLog, RowsHaveAFieldForEveryColumnAndLeaveAnUnformedFigureEmpty) {
+  const std::string header = RunLogHeaderLine();
+  const auto fields = [](const std::string& line) { return std::count(line.begin(), line.end(), ','); };
+  RunStats s = ComputeRunStats(ThreeGroups(), 7);
+  const std::string bare = RunLogRow(s);
+  EXPECT_EQ(fields(bare), fields(header));
+  EXPECT_NE(bare.find(",,,4,5,3\n"), std::string::npos) << bare;
+  s.PotentialEnergy = -2;
+  s.TotalEnergy = 14;
+  EXPECT_NE(RunLogRow(s).find(",-2,14,4,5,3\n"), std::string::npos) << RunLogRow(s);
 }
 
 TEST(RunStats, UsesTheCurrentVelocitiesNotTheNextStepOnes) {
