@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "common/cloud.h"
 #include "core/math/ext_math.h"
 #include "core/potential_pass.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
-#include "cloud.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::map<std::string, double>& StepRates() {
 // forms do exactly the same work.
 void StepCloud(benchmark::State& state, const std::string& name,
                const kelvora::StepOptions& options) {
-  const Model start = kelvora::bench::Cloud();
+  const Model start = kelvora::testing::Cloud();
   Model m = start;
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {

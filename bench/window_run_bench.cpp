@@ -14,7 +14,7 @@
 
 #include "app/platform/dialogs.h"
 #include "app/window/main_window.h"
-#include "cloud.h"
+#include "common/cloud.h"
 #include "kelvora/model_step.h"
 
 namespace {
@@ -45,7 +45,7 @@ struct Rates {
 } rates;
 
 void LoadCloud(Model& m) {
-  const Model cloud = kelvora::bench::Cloud();
+  const Model cloud = kelvora::testing::Cloud();
   m.Dt = cloud.Dt;
   m.GroupParams = cloud.GroupParams;
   m.PosX = cloud.PosX, m.PosY = cloud.PosY, m.PosZ = cloud.PosZ;
@@ -62,7 +62,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 void BM_BareModelSteps(benchmark::State& state) {
-  Model m = kelvora::bench::Cloud();
+  Model m = kelvora::testing::Cloud();
   const Model start = m;
   double seconds = 0;
   for (auto _ : state) {

@@ -2,6 +2,11 @@
 # entry, icons, MIME type, AppStream data, the tool's man page and the docs,
 # where a Linux desktop looks for them (GNUInstallDirs).
 include(GNUInstallDirs)
+# Everything below is the "runtime" component (the kelvora package); the
+# core library and its headers are the "development" component
+# (kelvora-dev, KelvoraCorePackage.cmake).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME runtime)
+include(KelvoraCorePackage)
 
 set(KELVORA_APP_ID org.kelvora.Kelvora)
 set(KELVORA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
@@ -61,7 +66,8 @@ install(FILES ${KELVORA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 add_custom_target(kelvora_desktop_files ALL DEPENDS ${KELVORA_ICON_PNGS} ${KELVORA_MAN_PAGE})
 
-# cpack -G DEB in the build folder makes kelvora_<version>_amd64.deb.
+# cpack -G DEB in the build folder makes kelvora_<version>_amd64.deb and
+# kelvora-dev_<version>_amd64.deb.
 set(CPACK_PACKAGE_NAME kelvora)
 set(CPACK_PACKAGE_VENDOR "Kelvora")
 set(CPACK_PACKAGE_CONTACT "Kelvora developers")
@@ -73,5 +79,18 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Two packages: kelvora (the programs) and kelvora-dev (the core to build
+# against). A desktop user needs neither the headers nor the -dev packages
+# of MPFR, libpng and zlib that building against the static core needs.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime development)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kelvora)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME kelvora-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libmpfr-dev, libpng-dev, zlib1g-dev")
+# Each package's description follows the one summary line.
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+    "The files to build against the Kelvora simulation core: the core (model, step, files, view arithmetic) as a position-independent static library, its public C++20 headers, a CMake package (find_package(Kelvora), target Kelvora::core) and a pkg-config file (kelvora).")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -20,3 +20,15 @@ function(kelvora_strict target)
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
 endfunction()
+
+# Gives `target` (and whatever links it) the include root of its own source
+# folder src/<folder>, whose headers it names "<folder>/...". The root is a
+# folder of the build tree holding a single link, <folder>, to the sources;
+# putting all of src on the path instead would reach the core's private
+# headers beside them too. tests/boundary checks that they stay out of reach.
+function(kelvora_own_include_root target folder)
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // Writing a whole file so that it is either replaced completely or left as
 // it was: the bytes go to a temporary file beside it, which is renamed over
 // the target only after it has been written and synced.
@@ -82,15 +83,5 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
 // the process being killed by SIGXFSZ with its temporary files left behind.
 // Each program's main calls it once.
 void IgnoreFileSizeSignal();
-
-// Test seam: the steps of the writer at which a test can make it fail,
-// since running as root defeats permission-based faults. Write is every
-// Append (WriteFileAtomically appends once, even for no bytes).
-enum class WriteStage { CreateTemp, Write, Sync, Close, Rename };
-
-// Called before each stage; a non-zero result is the errno that stage then
-// fails with. Process-wide; pass nullptr to remove it. Only tests set it.
-using WriteFaultHook = int (*)(WriteStage stage);
-void SetWriteFaultHook(WriteFaultHook hook);
 
 }  // namespace kelvora

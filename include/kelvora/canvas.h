@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The small drawing surface the scene is drawn on. The desktop program backs
 // it with an image; tests back it with a recorder.
 

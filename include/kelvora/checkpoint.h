@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // A run's checkpoint: everything a continuation needs to go on exactly as
 // one unbroken run would, bit for bit. That is more than a configuration
 // file holds: the next-step arrays after the velocity rules, the step count

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The comment file beside each configuration: its name and its text.
 
 #include <cstddef>

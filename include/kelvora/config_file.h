@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Reading and writing the one record of a configuration file.
 
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The 6296-byte configuration record and its two copies between the model
 // and Model::ConfigRecord. Reals are stored as 10-byte little-endian x87
 // extended values and copied bit for bit, whatever they hold.

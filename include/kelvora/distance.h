@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The distance between two points, with the model's fault checking.
 
 #include <array>

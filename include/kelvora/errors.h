@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The errors that end a handler: arithmetic faults of the model, file errors
 // and failed number conversions. Each carries the program's own message text
 // without the closing full stop, which the error box adds.

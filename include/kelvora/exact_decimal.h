@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The shortest decimal text of an Extended that reads back to the same
 // value: what the tool's CSV and JSON files and the run log write, so that a
 // number leaves the program exactly.

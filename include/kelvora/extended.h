@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The number type of every model and view quantity, and the 1-based taon
 // arrays that hold them.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Why a step faulted, in words a user can act on. The step itself reports
 // only the kind of fault ("Floating point division by zero"); its cause is
 // found afterwards by examining the state the fault left, with the step's

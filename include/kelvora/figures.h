@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The built-in figures: the tetra-spiral (a picture in the scene arrays) and
 // the easy square (a four-taon starting configuration).
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // Splitting a path into its folder and its file name, and telling whether
 // two paths name the same file. Paths are byte strings with '/' between
 // their parts, as the system takes them.

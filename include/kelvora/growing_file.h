@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // A file a long run appends to as it goes (a trajectory, a run log): written
 // in place so it can be read while the run goes on, each piece written whole
 // before the next. Its length at a checkpoint is recorded, with a CRC-32 of

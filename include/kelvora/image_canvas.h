@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // A canvas that draws into an RGB picture without any window system, pixel
 // for pixel as the window's own canvas does: rectangles leave out their
 // right and bottom pixels, lines their end pixel, and texts come from the

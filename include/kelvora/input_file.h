@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // A file opened for reading, closed on destruction. Only regular files are
 // opened: a named pipe, a device or a socket would make a read wait for a
 // writer or never end, so it is refused before it is opened. Opening never

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The run-time error code that a failed system call reports as an IoError.
 
 namespace kelvora {

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The model state: taon slots, group parameters, time step, mode flags, the
 // file names and the one configuration record buffer. A plain struct so that
 // tests can build as many independent models as they like.

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The model part of one run-loop step, shared by the window and the
 // command-line tool so that both advance a model identically.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // How numbers are written into boxes and table cells and read back from
 // them, and which typed characters a numeric box lets through. The decimal
 // separator is passed in: the desktop program uses the user's locale, the

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Pictures as PNG files: 8-bit RGB, no time stamp or other varying chunk, so
 // the same pixels always give the same bytes.
 

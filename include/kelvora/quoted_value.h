@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // A value a user gave, quoted in an error text. Values can be anything a
 // file or a command line holds, megabytes long or full of control bytes, so
 // the quote is short and safe to print or show.

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The pixels of a one-pixel line, shared by every canvas so that the window
 // and a picture drawn without it hold the same pixels: Bresenham's steps from
 // the start point, the end point itself left out.

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The pixels of a canvas rectangle, shared by every canvas: filled with the
 // brush and outlined with the pen, the right and bottom edges left out (a
 // rectangle from left to right covers right - left pixels).

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The lock a process holds on a run it is carrying on (a checkpoint, a
 // sweep task folder), so that two processes never run it at once. It is a
 // lock file beside what it locks, "<path>.lock", that records the process

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The run log: one CSV row of run statistics per so many steps, readable by
 // any CSV tool while the run is still going. The tool's run log and the
 // window's run plot data write the same rows.

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // How a run is going, in numbers a scientist can plot: kinetic, potential
 // and total energy, momentum, largest speed, centre and spread of the
 // cloud. The command-line run log, `show --stats` and the window's run plot

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Drawing of the two images: the taon cloud and the tetra-spiral wire-frame.
 
 #include "kelvora/canvas.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The taon image as a picture, drawn without the window: the same view
 // arithmetic, drawing and pixels as the window's drawing area.
 

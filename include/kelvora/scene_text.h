@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The pictures of the texts the scene writes (taon and point numbers) in the
 // window's font, as the window draws them, so that a picture drawn without
 // the window holds the same pixels. The table is generated from the window's

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // Cutting a line segment down to an axis-aligned box, so that lines to far
 // away points can be handed to a rasteriser without overflow.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // The start file: one path, without a line end, naming the configuration to
 // open at the next start.
 

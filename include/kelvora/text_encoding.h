@@ -1,4 +1,5 @@
 #pragma once
+// Internal API: shared by the program and the tool, may change in any release.
 // 8-bit text as the program finds it: UTF-8 when the bytes are valid UTF-8
 // (what the program writes), otherwise Latin-1, where every byte is a
 // character of its own. Text read one way is written back the same way, so

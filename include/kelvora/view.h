@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The view state of the 3-D display and the arithmetic that turns a model
 // point into a window pixel: rotation matrices, rotation and projection.
 

@@ -1,7 +1,7 @@
 #include "cli/sweep_axis.h"
 
 #include "cli/extended_text.h"
-#include "core/math/ext_math.h"
+#include "kelvora/ln_exp.h"
 
 namespace kelvora::cli {
 

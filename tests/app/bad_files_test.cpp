@@ -279,10 +279,18 @@ void BadFilesTest::aQuietNanSpreadsUntilAComparisonMeetsIt() {
   QVERIFY(std::isnan(form.model().PosY[1]));
   QVERIFY(std::isnan(form.model().PosY[2]));
   fv->setChecked(true);
+  // The first step with the rules on meets the NaN. A run that does not
+  // fault is stopped at ten times that many steps, so the checks below fail
+  // instead of the test waiting for ever.
+  constexpr int StepCap = 3 + 10;
+  form.setStepObserver([&form, go] {
+    if (form.model().StepCounter >= StepCap) go->click();
+  });
   go->click();
   QCOMPARE(h.dialogs.errors, QStringList{QStringLiteral("Invalid floating point operation.")});
   QCOMPARE(form.model().StepCounter, 3);
   go->click();
+  form.setStepObserver(nullptr);
   QVERIFY(form.model().Stopped);
 }
 

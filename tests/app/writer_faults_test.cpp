@@ -12,8 +12,8 @@
 #include <QTest>
 #include <cerrno>
 
-#include "kelvora/atomic_file.h"
 #include "kelvora/comment_file.h"
+#include "kelvora/testing/write_faults.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
 #include "support/window_writers.h"

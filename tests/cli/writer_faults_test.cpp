@@ -21,7 +21,7 @@
 #include "cli/config_io.h"
 #include "cli/config_json.h"
 #include "cli_harness.h"
-#include "kelvora/atomic_file.h"
+#include "kelvora/testing/write_faults.h"
 
 namespace kelvora::cli::testing {
 namespace {

@@ -19,6 +19,7 @@
 #include "common/as_nobody.h"
 #include "common/file_size_limit.h"
 #include "kelvora/errors.h"
+#include "kelvora/testing/write_faults.h"
 #include "io_code_of.h"
 #include "temp_folder.h"
 

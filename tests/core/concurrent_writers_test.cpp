@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kelvora/atomic_file.h"
+#include "kelvora/testing/write_faults.h"
 #include "kelvora/errors.h"
 #include "temp_folder.h"
 

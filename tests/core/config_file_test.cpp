@@ -11,10 +11,10 @@
 #include <limits>
 #include <string>
 
-#include "kelvora/atomic_file.h"
 #include "kelvora/config_record.h"
 #include "kelvora/errors.h"
 #include "kelvora/io_code.h"
+#include "kelvora/testing/write_faults.h"
 #include "distinct_model.h"
 #include "io_code_of.h"
 #include "temp_folder.h"

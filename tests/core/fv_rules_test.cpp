@@ -75,7 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
         FvCase{"CrossingBounces", {1, -1, 0, 0, 6, 7}, {0, 0, 0, 0, -1.2L * 6, -1.2L * 7}, 77},
         FvCase{"CrossingOtherWayRound", {-1, 1, 0, 0, 6, 7}, {0, 0, 0, 0, 6, 7}, 77},
         FvCase{"BoostOnly", {0, 0, 1, 1, 1, -2}, {0, 0, 1, 1, 1.2L * 1, 1.2L * -2}, 77},
-        FvCase{"BoostNeedsBothSlow", {0, 0, 1, 1, 1, -5}, {0, 0, 1, 1, 1, -5}, 77}),
+        FvCase{"BoostNeedsBothSlow", {0, 0, 1, 1, 1, -5}, {0, 0, 1, 1, 1, -5}, 77},
+        // Every threshold is strict: a value exactly on it does not fire its
+        // rule. The other taon stands well inside, so only the value on the
+        // threshold decides.
+        FvCase{"TaonTwoOnTheUpperWall", {0, 2.5L, 6, 3, 7, 8, 9}, {0, 0, 6, 3, 7, 8}, 77},
+        FvCase{"TaonOneOnTheLowerWall", {-2.5L, 0, 6, 3, 7, 8, 9}, {0, 0, 6, 3, 7, 8}, 77},
+        FvCase{"TaonOneAtTheUpperLimit", {0, 0, 10, 3, 7, 8}, {0, 0, 10, 3, 7, 8}, 77},
+        FvCase{"TaonTwoAtTheUpperLimit", {0, 0, 3, 10, 7, 8}, {0, 0, 3, 10, 7, 8}, 77},
+        FvCase{"TaonOneAtTheLowerLimit", {0, 0, -10, 3, 7, 8}, {0, 0, -10, 3, 7, 8}, 77},
+        FvCase{"TaonTwoAtTheLowerLimit", {0, 0, 3, -10, 7, 8}, {0, 0, 3, -10, 7, 8}, 77},
+        FvCase{"TaonOneLevelDoesNotCross", {0, -1, 0, 0, 6, 7}, {0, 0, 0, 0, 6, 7}, 77},
+        FvCase{"TaonTwoLevelDoesNotCross", {1, 0, 0, 0, 6, 7}, {0, 0, 0, 0, 6, 7}, 77},
+        FvCase{"TaonOneAtTheBoostSpeed", {0, 0, 1, 1, 5, -2}, {0, 0, 1, 1, 5, -2}, 77},
+        FvCase{"TaonOneAtMinusTheBoostSpeed", {0, 0, 1, 1, -5, -2}, {0, 0, 1, 1, -5, -2}, 77},
+        FvCase{"TaonTwoAtTheBoostSpeed", {0, 0, 1, 1, 1, 5}, {0, 0, 1, 1, 1, 5}, 77}),
     [](const ::testing::TestParamInfo<FvCase>& p) { return std::string(p.param.name); });
 
 TEST(FvRulesFaults, ZeroDenominatorOfTheWallRatio) {

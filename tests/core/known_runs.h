@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cloud.h"
+#include "common/cloud.h"
 #include "common/model_fixtures.h"
 #include "core/force_law.h"
 #include "kelvora/extended.h"
@@ -94,7 +94,7 @@ inline std::vector<std::string> StoredRun(const std::string& name) {
 inline const std::vector<KnownRun>& KnownRuns() {
   static const std::vector<KnownRun> runs = {
       {"EasySquare3000Steps", [] { return StateAfter(EasySquare(), 3000); }},
-      {"Cloud10Steps", [] { return StateAfter(bench::Cloud(), 10); }},
+      {"Cloud10Steps", [] { return StateAfter(Cloud(), 10); }},
       {"PartnersOfTwoGroups", PartnersOfTwoGroups},
   };
   return runs;

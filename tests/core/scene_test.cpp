@@ -107,6 +107,87 @@ TEST_F(SceneTest, FarAndNonNumberPointsNeverBreakTheDrawing) {
   EXPECT_TRUE(canvas.texts.empty());
 }
 
+// Points reach the canvas only strictly inside +-2^24 pixels; an edge to a
+// point on or beyond that limit is clipped to one pixel inside it. At scale
+// 2 with the centre at 0, a taon at (x, y, z) lands on pixel (x, z).
+constexpr long long DrawLimit = 1LL << 24;
+
+class DrawLimitTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    v.ViewScale = 2;
+    v.CenterX = 0;
+    v.CenterY = 0;
+  }
+};
+
+struct NearCase {
+  const char* name;
+  long long x, y;  // the taon's pixel; its number is drawn at (x + 2, y + 2)
+  bool square, number;
+};
+
+class TaonsNearTheDrawLimit : public DrawLimitTest, public ::testing::WithParamInterface<NearCase> {};
+
+TEST_P(TaonsNearTheDrawLimit, ReachTheCanvasOnlyInsideIt) {
+  const NearCase& c = GetParam();
+  PlaceTaon(m, 5, Extended(c.x), 0, Extended(c.y));
+  DrawTaons(m, v, true, Area, canvas);
+  ASSERT_EQ(v.ScreenX[5], c.x);
+  ASSERT_EQ(v.ScreenY[5], c.y);
+  EXPECT_EQ(canvas.pixels.size(), c.square ? 4u : 0u);
+  EXPECT_EQ(canvas.texts.size(), c.number ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaonsNearTheDrawLimit,
+    ::testing::Values(NearCase{"NumberJustInsideRight", DrawLimit - 3, 0, true, true},
+                      NearCase{"NumberOnTheRightLimit", DrawLimit - 2, 0, true, false},
+                      NearCase{"SquareJustInsideRight", DrawLimit - 1, 0, true, false},
+                      NearCase{"SquareOnTheRightLimit", DrawLimit, 0, false, false},
+                      NearCase{"SquareJustInsideLeft", 1 - DrawLimit, 0, true, true},
+                      NearCase{"SquareOnTheLeftLimit", -DrawLimit, 0, false, true},
+                      NearCase{"NumberOnTheBottomLimit", 0, DrawLimit - 2, true, false},
+                      NearCase{"SquareOnTheBottomLimit", 0, DrawLimit, false, false},
+                      NearCase{"SquareJustInsideTop", 0, 1 - DrawLimit, true, true},
+                      NearCase{"SquareOnTheTopLimit", 0, -DrawLimit, false, true}),
+    [](const ::testing::TestParamInfo<NearCase>& p) { return std::string(p.param.name); });
+
+struct EdgeEndCase {
+  const char* name;
+  long long x, y;        // the pixel of figure point 2
+  long long endX, endY;  // where the edge from point 1 at (0, 0) ends
+};
+
+class EdgesNearTheDrawLimit : public DrawLimitTest,
+                              public ::testing::WithParamInterface<EdgeEndCase> {};
+
+TEST_P(EdgesNearTheDrawLimit, AreClippedOnTheLimit) {
+  const EdgeEndCase& c = GetParam();
+  m.FigureKind = 1;
+  for (int k = 1; k <= SpiralPointCount; ++k) m.SceneX[k] = m.SceneY[k] = m.SceneZ[k] = 0;
+  m.SceneX[2] = Extended(c.x);
+  m.SceneZ[2] = Extended(c.y);
+  DrawSpiral(m, v, false, Area, canvas);
+  ASSERT_EQ(canvas.lines.size(), 51u);
+  const auto& edge = canvas.lines[0];  // 1-2
+  EXPECT_EQ(edge.x1, 0);
+  EXPECT_EQ(edge.y1, 0);
+  EXPECT_EQ(edge.x2, c.endX);
+  EXPECT_EQ(edge.y2, c.endY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EdgesNearTheDrawLimit,
+    ::testing::Values(
+        EdgeEndCase{"InsideRight", DrawLimit - 1, 0, DrawLimit - 1, 0},
+        EdgeEndCase{"OnTheRightLimit", DrawLimit, 0, DrawLimit - 1, 0},
+        EdgeEndCase{"InsideLeft", 1 - DrawLimit, 0, 1 - DrawLimit, 0},
+        EdgeEndCase{"OnTheLeftLimit", -DrawLimit, 0, 1 - DrawLimit, 0},
+        EdgeEndCase{"OnTheBottomLimit", 0, DrawLimit, 0, DrawLimit - 1},
+        EdgeEndCase{"OnTheTopLimit", 0, -DrawLimit, 0, 1 - DrawLimit}),
+    [](const ::testing::TestParamInfo<EdgeEndCase>& p) { return std::string(p.param.name); });
+
 class SpiralTest : public SceneTest {
  protected:
   void SetUp() override {

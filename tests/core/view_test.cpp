@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                                -std::numeric_limits<Extended>::infinity(), Lowest},
                       Rounding{"NaNGoesLow", std::numeric_limits<Extended>::quiet_NaN(), Lowest},
                       Rounding{"JustAboveHighest", 2147483647.4L, Highest},
-                      Rounding{"Lowest", -2147483648.0L, Lowest}),
+                      Rounding{"Lowest", -2147483648.0L, Lowest},
+                      // Each clamp at its limit and one pixel inside it.
+                      Rounding{"Highest", 2147483647.0L, Highest},
+                      Rounding{"OneBelowHighest", 2147483646.0L, Highest - 1},
+                      Rounding{"HalfBelowHighestToEven", 2147483646.5L, Highest - 1},
+                      Rounding{"OneAboveLowest", -2147483647.0L, Lowest + 1},
+                      Rounding{"HalfBelowLowestToEven", -2147483648.5L, Lowest}),
     [](const ::testing::TestParamInfo<Rounding>& p) { return std::string(p.param.name); });
 
 TEST(HalfRounded, WindowMeasures) {

@@ -26,6 +26,7 @@
 #include "kelvora/errors.h"
 #include "kelvora/png_file.h"
 #include "kelvora/start_file.h"
+#include "kelvora/testing/write_faults.h"
 #include "distinct_model.h"
 #include "temp_folder.h"
 

@@ -2,8 +2,9 @@
 # Installs Kelvora as a Linux application would be installed and checks what
 # a desktop sees: valid desktop entry and AppStream data, every file in its
 # place under a prefix (the user guide with its pictures among them), the
-# .kvl MIME type and its default program, and the
-# Debian package with its dependencies, installed and removed again.
+# .kvl MIME type and its default program, the core's development files,
+# and the two Debian packages (kelvora, kelvora-dev) with their
+# dependencies, installed and removed again.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 SRC="$1"
@@ -14,7 +15,7 @@ WORK="$(mktemp -d)"
 INSTALLED_DEB=0
 cleanup() {
   if [[ $INSTALLED_DEB == 1 ]]; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora kelvora-dev >/dev/null 2>&1 || true
   fi
   rm -rf "$WORK"
 }
@@ -54,6 +55,19 @@ done
 for f in "${expected[@]}"; do
   [[ -s "$PREFIX/$f" ]] || fail "missing from the install: $f"
 done
+# The core's development files, in the library folder GNUInstallDirs chose.
+LIBDIR=$(cd "$PREFIX" && dirname "$(find . -name libkelvora_core.a | sed 's|^\./||')")
+dev_expected=(
+  include/kelvora/model.h
+  include/kelvora/version.h
+  "$LIBDIR/libkelvora_core.a"
+  "$LIBDIR/cmake/Kelvora/KelvoraConfig.cmake"
+  "$LIBDIR/cmake/Kelvora/FindMPFR.cmake"
+  "$LIBDIR/pkgconfig/kelvora.pc"
+)
+for f in "${dev_expected[@]}"; do
+  [[ -s "$PREFIX/$f" ]] || fail "missing from the install: $f"
+done
 for size in 16 256; do
   got=$(file -b "$PREFIX/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png")
   [[ $got == "PNG image data, $size x $size,"* ]] || fail "icon $size: $got"
@@ -81,7 +95,9 @@ unset XDG_DATA_DIRS XDG_DATA_HOME XDG_CONFIG_HOME
 step "the Debian package"
 (cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/deb" >/dev/null)
 DEB="$WORK/deb/kelvora_${VERSION}_amd64.deb"
+DEV_DEB="$WORK/deb/kelvora-dev_${VERSION}_amd64.deb"
 [[ -f $DEB ]] || fail "no $DEB; made: $(ls "$WORK/deb")"
+[[ -f $DEV_DEB ]] || fail "no $DEV_DEB; made: $(ls "$WORK/deb")"
 info=$(dpkg-deb -I "$DEB")
 echo "$info" | grep -q '^ Section: science$' || fail "section: $info"
 depends=$(echo "$info" | sed -n 's/^ Depends: //p')
@@ -92,12 +108,27 @@ contents=$(dpkg-deb -c "$DEB")
 for f in "${expected[@]}"; do
   echo "$contents" | grep -q " \./usr/$f\$" || fail "the package lacks /usr/$f"
 done
+! echo "$contents" | grep -q ' \./usr/include/' || fail "the kelvora package holds headers"
 
-step "the package installs, runs and is removed again"
+dev_info=$(dpkg-deb -I "$DEV_DEB")
+echo "$dev_info" | grep -q '^ Section: libdevel$' || fail "kelvora-dev section: $dev_info"
+dev_depends=$(echo "$dev_info" | sed -n 's/^ Depends: //p')
+for lib in libmpfr-dev libpng-dev zlib1g-dev; do
+  [[ $dev_depends == *"$lib"* ]] || fail "kelvora-dev Depends lacks $lib: $dev_depends"
+done
+dev_contents=$(dpkg-deb -c "$DEV_DEB")
+for f in "${dev_expected[@]}"; do
+  echo "$dev_contents" | grep -q " \./usr/$f\$" || fail "kelvora-dev lacks /usr/$f"
+done
+! echo "$dev_contents" | grep -q ' \./usr/bin/' || fail "kelvora-dev holds programs"
+
+step "the packages install, run and are removed again"
 INSTALLED_DEB=1
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" "$DEV_DEB" >/dev/null
 /usr/bin/kelvora-cli --version | grep -qx "kelvora-cli $VERSION" || fail "/usr/bin/kelvora-cli --version"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora >/dev/null
+[[ $(pkg-config --modversion kelvora) == "$VERSION" ]] || fail "pkg-config does not find the installed core"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora kelvora-dev >/dev/null
 INSTALLED_DEB=0
 [[ ! -e /usr/bin/kelvora-cli ]] || fail "/usr/bin/kelvora-cli is still there after removal"
+[[ ! -e /usr/include/kelvora ]] || fail "/usr/include/kelvora is still there after removal"
 echo "install checks passed"

@@ -1,24 +1,13 @@
 #pragma once
-// The natural logarithm and exponential of extended reals, correctly rounded
-// to nearest-even on the 64-bit significand for every argument, so that a
-// result depends on mathematics alone and not on a C library.
-//
-// Faults are raised as x87 status flags by a real operation, as the model's
-// checks expect: ln(+-0) division by zero, ln of a negative number invalid,
-// exp beyond the extended range overflow, a signalling NaN and the encodings
-// the x87 refuses (pseudo-NaN, pseudo-infinity, pseudo-denormal, unnormal)
-// invalid. A quiet NaN gives itself, without a fault; exp's underflow is no
-// fault. Ordinary arguments leave no fault flag behind.
-//
-// Under a rounding mode other than to nearest, or with flush-to-zero, the
-// results are still the correctly rounded ones (by the slow path).
+// The core's evaluation of the logarithm and exponential: the correctly
+// rounded Ln and Exp of kelvora/ln_exp.h, and, for the step's forces, the
+// same functions over many arguments at a time on the widest vector path
+// this processor has. Under a rounding mode other than to nearest, or with
+// flush-to-zero, the slow path gives the correctly rounded results.
 
-#include "kelvora/extended.h"
+#include "kelvora/ln_exp.h"
 
 namespace kelvora::xmath {
-
-Extended Ln(Extended x);
-Extended Exp(Extended x);
 
 // y[i] = Ln(x[i]) / Exp(x[i]) for i < n, many lanes at a time; raises the
 // faults of all its arguments. x and y may be the same array.

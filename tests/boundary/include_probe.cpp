@@ -1,0 +1,2 @@
+// One include, chosen by the boundary check through PROBE_HEADER.
+#include PROBE_HEADER
