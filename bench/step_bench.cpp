@@ -87,7 +87,7 @@ void BM_FastStepWithLibcLogExp(benchmark::State& state) {
 // among the step rates as passes per second.
 void BM_PotentialPass(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  const Model m = kelvora::bench::Cloud();
+  const Model m = kelvora::testing::Cloud();
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(kelvora::PotentialEnergy(m, threads));
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;

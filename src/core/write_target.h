@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "kelvora/atomic_file.h"
 #include "kelvora/io_code.h"
 #include "kelvora/testing/write_faults.h"
 
