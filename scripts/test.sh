@@ -17,8 +17,9 @@ ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 
 # The benchmarks say nothing under the sanitizers and only cost build time.
 ASAN_BUILD="${KELVORA_ASAN_BUILD_DIR:-$ROOT/build-asan}"
-cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF >/dev/null
+source "$ROOT/scripts/configure.sh"
+kelvora_configure "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF
 cmake --build "$ASAN_BUILD" -j"$(nproc)"
 # Any report fails its test. Leaks inside third-party libraries (fontconfig,
 # D-Bus) are suppressed in tests/lsan.supp; ours never are. No
@@ -27,5 +28,7 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:print_stack
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 # The integration tests drive real outside tools and system state; they ran
-# once above and say nothing more under the sanitizers.
+# once above and say nothing more under the sanitizers. Tests labelled slow
+# (long conservation runs) take minutes there and check arithmetic the
+# normal pass has already checked bit for bit.
 ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$(nproc)" -LE "integration|slow"
