@@ -17,9 +17,8 @@ ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 
 # The benchmarks say nothing under the sanitizers and only cost build time.
 ASAN_BUILD="${KELVORA_ASAN_BUILD_DIR:-$ROOT/build-asan}"
-source "$ROOT/scripts/configure.sh"
-kelvora_configure "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF
+cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$ASAN_BUILD" -j"$(nproc)"
 # Any report fails its test. Leaks inside third-party libraries (fontconfig,
 # D-Bus) are suppressed in tests/lsan.supp; ours never are. No
