@@ -94,15 +94,6 @@ std::string ShapeTermCause(const Model& m, ArithFault kind, int i, int j, int g,
   return PlaceOf(kind, "in the force between " + Taons(i, j));
 }
 
-const TaonArray<Extended>& Coordinates(const Model& m, Axis axis) {
-  switch (axis) {
-    case Axis::X: return m.PosX;
-    case Axis::Y: return m.PosY;
-    case Axis::Z: return m.PosZ;
-  }
-  return m.PosX;
-}
-
 // One pair's contribution to ForceComponent(m, i, axis), operation by
 // operation as the law forms it.
 std::optional<Finding> PairContribution(const Model& m, const ScaleFactors& k, int i, int j,

@@ -33,15 +33,6 @@ ScaleFactors ComputeScaleFactors(const Model& m) {
   return k;
 }
 
-const TaonArray<Extended>& Coordinates(const Model& m, Axis axis) {
-  switch (axis) {
-    case Axis::X: return m.PosX;
-    case Axis::Y: return m.PosY;
-    case Axis::Z: return m.PosZ;
-  }
-  return m.PosX;
-}
-
 Extended Square(Extended d) { return Mul(d, d); }
 
 Extended Distance(const Model& m, int i, int j) {
@@ -98,5 +89,14 @@ Extended ForceComponent(const Model& m, int i, Axis axis) {
 Extended ForceX(const Model& m, int i) { return ForceComponent(m, i, Axis::X); }
 Extended ForceY(const Model& m, int i) { return ForceComponent(m, i, Axis::Y); }
 Extended ForceZ(const Model& m, int i) { return ForceComponent(m, i, Axis::Z); }
+
+const TaonArray<Extended>& Coordinates(const Model& m, Axis axis) {
+  switch (axis) {
+    case Axis::X: return m.PosX;
+    case Axis::Y: return m.PosY;
+    case Axis::Z: return m.PosZ;
+  }
+  return m.PosX;
+}
 
 }  // namespace kelvora

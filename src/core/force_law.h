@@ -19,6 +19,10 @@ Extended ShapeTerm(Extended k, Extended r);
 
 // Component of the total force that all other present taons exert on taon i.
 Extended ForceComponent(const Model& m, int i, Axis axis);
+
+// The positions along `axis`.
+const TaonArray<Extended>& Coordinates(const Model& m, Axis axis);
+
 Extended ForceX(const Model& m, int i);
 Extended ForceY(const Model& m, int i);
 Extended ForceZ(const Model& m, int i);
