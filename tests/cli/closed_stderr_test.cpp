@@ -19,6 +19,26 @@ namespace {
 
 using S = std::vector<std::string>;
 
+// Starts the tool in `folder` with `args`, its standard error the write end
+// of the pipe `fds` and, with `closeStdout`, no standard output (`>&-`).
+pid_t StartCli(const std::string& folder, const S& args, const int fds[2], bool closeStdout) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(99);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    if (closeStdout) ::close(STDOUT_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(KELVORA_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KELVORA_CLI_PATH, argv.data());
+    ::_exit(98);
+  }
+  ::close(fds[1]);
+  return pid;
+}
+
 // When the reader of standard error goes away.
 enum class Reader { GoneAtStart, GoneAfterFirstLine };
 
@@ -50,19 +70,7 @@ class ClosedStandardError : public CliTest, public ::testing::WithParamInterface
   int Run(const ClosedCase& c) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder_.c_str()) != 0) ::_exit(99);
-      ::dup2(fds[1], STDERR_FILENO);
-      ::close(fds[0]);
-      ::close(fds[1]);
-      std::vector<char*> argv = {const_cast<char*>(KELVORA_CLI_PATH)};
-      for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(KELVORA_CLI_PATH, argv.data());
-      ::_exit(98);
-    }
-    ::close(fds[1]);
+    const pid_t pid = StartCli(folder_, c.args, fds, false);
     if (c.reader == Reader::GoneAfterFirstLine) {
       char ch = 0;
       while (::read(fds[0], &ch, 1) == 1 && ch != '\n') {
@@ -114,18 +122,7 @@ TEST_F(CliTest, AClosedStandardOutputIsFileNotOpen) {
   Save(EasySquare(), "in.kvl");
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder_.c_str()) != 0) ::_exit(99);
-    ::dup2(fds[1], STDERR_FILENO);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    ::close(STDOUT_FILENO);
-    ::execl(KELVORA_CLI_PATH, KELVORA_CLI_PATH, "export", "in.kvl", "-", "--format", "csv",
-            static_cast<char*>(nullptr));
-    ::_exit(98);
-  }
-  ::close(fds[1]);
+  const pid_t pid = StartCli(folder_, {"export", "in.kvl", "-", "--format", "csv"}, fds, true);
   std::string err;
   char buf[256];
   for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) {
