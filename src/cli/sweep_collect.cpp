@@ -113,13 +113,17 @@ class Collector {
     return cells;
   }
 
-  static TaskRecord ReadRecord(const std::string& path) {
-    std::optional<TaskRecord> record;
+  // A task file that cannot be read makes its row damaged.
+  static std::string ReadTaskFile(const std::string& path) {
     try {
-      record = ParseTaskRecord(ReadTextFile(path));
+      return ReadTextFile(path);
     } catch (const FileError& e) {
       throw Damage{path + ": " + e.what()};
     }
+  }
+
+  static TaskRecord ReadRecord(const std::string& path) {
+    const std::optional<TaskRecord> record = ParseTaskRecord(ReadTaskFile(path));
     if (!record) throw Damage{path + ": not a task settings record"};
     return *record;
   }
@@ -153,12 +157,7 @@ class Collector {
   }
 
   static Outcome Finished(const std::string& path) {
-    std::optional<TaskResult> r;
-    try {
-      r = ParseResultLine(ReadTextFile(path));
-    } catch (const FileError& e) {
-      throw Damage{path + ": " + e.what()};
-    }
+    const std::optional<TaskResult> r = ParseResultLine(ReadTaskFile(path));
     if (!r || !IsDecimal(r->kineticEnergy) || !IsDecimal(r->radiusOfGyration)) {
       throw Damage{path + ": not a task result"};
     }
