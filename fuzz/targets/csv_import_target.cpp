@@ -1,7 +1,7 @@
 // kelvora-cli import of a CSV file: any text imports or gives a data error
 // that names where it is wrong.
 
-#include "cli/config_csv.h"
+#include "cli/convert/config_csv.h"
 #include "fuzz_targets.h"
 #include "import_check.h"
 

@@ -1,11 +1,11 @@
 #include "import_check.h"
 
 #include "cli/cli_errors.h"
-#include "cli/config_csv.h"
-#include "cli/config_fields.h"
-#include "cli/config_json.h"
-#include "kelvora/config_record.h"
+#include "cli/config/config_fields.h"
+#include "cli/convert/config_csv.h"
+#include "cli/convert/config_json.h"
 #include "fuzz_support.h"
+#include "kelvora/config_record.h"
 
 namespace kelvora::fuzz {
 

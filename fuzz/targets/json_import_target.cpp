@@ -1,7 +1,7 @@
 // kelvora-cli import of a JSON file: any text imports or gives a data error
 // that names where it is wrong.
 
-#include "cli/config_json.h"
+#include "cli/convert/config_json.h"
 #include "fuzz_targets.h"
 #include "import_check.h"
 

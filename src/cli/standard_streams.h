@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 #include "cli/output_aliases.h"
 #include "kelvora/model.h"
 

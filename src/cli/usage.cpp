@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/sweep_help.h"
+#include "cli/sweep/sweep_help.h"
 
 namespace kelvora::cli {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <regex>
 
-#include "cli/checkpoint_io.h"
+#include "cli/run/checkpoint_io.h"
 #include "cli_harness.h"
+#include "common/version_one_checkpoint.h"
 #include "kelvora/checkpoint.h"
 #include "kelvora/file_path.h"
-#include "common/version_one_checkpoint.h"
 
 namespace kelvora::cli::testing {
 namespace {

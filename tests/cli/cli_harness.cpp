@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 #include "cli/extended_text.h"
 
 namespace kelvora::cli::testing {

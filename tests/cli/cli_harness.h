@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
+#include "common/model_fixtures.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
-#include "common/model_fixtures.h"
 #include "kelvora/figures.h"
 #include "kelvora/model.h"
 

@@ -2,7 +2,7 @@
 // it: quoted cells, doubled quotes inside them, line ends, and the
 // byte-order mark of a spreadsheet's "CSV UTF-8".
 
-#include "cli/csv_cells.h"
+#include "cli/convert/csv_cells.h"
 
 #include <gtest/gtest.h>
 

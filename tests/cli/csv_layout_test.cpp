@@ -4,7 +4,7 @@
 #include <cstring>
 #include <regex>
 
-#include "cli/config_csv.h"
+#include "cli/convert/config_csv.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/cli_errors.h"
-#include "cli/json_reader.h"
+#include "cli/convert/json_reader.h"
 
 namespace kelvora::cli {
 namespace {

@@ -13,10 +13,10 @@
 #include <regex>
 #include <thread>
 
-#include "cli/checkpoint_io.h"
-#include "kelvora/run_log.h"
+#include "cli/run/checkpoint_io.h"
 #include "cli_harness.h"
 #include "kelvora/checkpoint.h"
+#include "kelvora/run_log.h"
 #include "kelvora/run_stats.h"
 
 namespace kelvora::cli::testing {

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "cli/config_csv.h"
+#include "cli/convert/config_csv.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "cli/sweep_plan.h"
-#include "cli/sweep_record.h"
+#include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_record.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

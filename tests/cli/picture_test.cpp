@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "cli/config_io.h"
-#include "cli/view_fit.h"
+#include "cli/config/config_io.h"
+#include "cli/view/view_fit.h"
 #include "cli_harness.h"
 #include "common/png_pixels.h"
 #include "kelvora/number_text.h"

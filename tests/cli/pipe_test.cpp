@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cli/config_csv.h"
-#include "cli/config_json.h"
+#include "cli/convert/config_csv.h"
+#include "cli/convert/config_json.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/progress_line.h"
+#include "cli/run/progress_line.h"
 
 namespace kelvora::cli {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/config/random_start.h"
 #include "cli/extended_text.h"
-#include "cli/random_start.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

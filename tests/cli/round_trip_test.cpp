@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
-#include "cli/config_csv.h"
-#include "cli/config_json.h"
-#include "cli/extended_text.h"
 #include "cli/cli_errors.h"
-#include "cli/json_reader.h"
+#include "cli/convert/config_csv.h"
+#include "cli/convert/config_json.h"
+#include "cli/convert/json_reader.h"
+#include "cli/extended_text.h"
 #include "cli_harness.h"
 #include "kelvora/errors.h"
 

@@ -7,9 +7,9 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/convert/xyz_frame.h"
 #include "cli/extended_text.h"
-#include "cli/gzip_member.h"
-#include "cli/xyz_frame.h"
+#include "cli/run/gzip_member.h"
 
 #include "cli_harness.h"
 #include "gzip_reading.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "cli/config_csv.h"
-#include "cli/random_start.h"
+#include "cli/config/random_start.h"
+#include "cli/convert/config_csv.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

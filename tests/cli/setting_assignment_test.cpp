@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/cli_errors.h"
+#include "cli/config/random_start.h"
+#include "cli/config/setting_assignment.h"
 #include "cli/extended_text.h"
-#include "cli/random_start.h"
-#include "cli/setting_assignment.h"
 #include "common/case_name.h"
 #include "kelvora/config_record.h"
 

@@ -12,9 +12,9 @@
 #include <map>
 #include <thread>
 
-#include "cli/csv_cells.h"
-#include "cli/sweep_plan.h"
-#include "cli/sweep_settings.h"
+#include "cli/convert/csv_cells.h"
+#include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_settings.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 
-#include "cli/sweep_jobs.h"
+#include "cli/sweep/sweep_jobs.h"
 #include "sweep_harness.h"
 
 namespace kelvora::cli::testing {

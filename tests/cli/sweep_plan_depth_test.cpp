@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/cli_errors.h"
-#include "cli/sweep_plan.h"
-#include "cli/sweep_plan_depth.h"
+#include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_plan_depth.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli {

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "cli/cli_errors.h"
-#include "cli/sweep_axis.h"
-#include "cli/sweep_plan.h"
-#include "cli/sweep_result.h"
-#include "cli/sweep_tasks.h"
+#include "cli/sweep/sweep_axis.h"
+#include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_result.h"
+#include "cli/sweep/sweep_tasks.h"
 #include "kelvora/number_text.h"
 
 namespace kelvora::cli {

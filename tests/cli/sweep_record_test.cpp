@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/sweep_collect.h"
-#include "cli/sweep_plan.h"
-#include "cli/sweep_record.h"
+#include "cli/sweep/sweep_collect.h"
+#include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_record.h"
 
 namespace kelvora::cli {
 namespace {

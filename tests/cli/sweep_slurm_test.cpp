@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "cli/cli_errors.h"
-#include "cli/sweep_slurm.h"
+#include "cli/sweep/sweep_slurm.h"
 
 namespace kelvora::cli {
 namespace {

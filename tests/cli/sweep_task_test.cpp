@@ -3,7 +3,7 @@
 // is not run again, a stopped one goes on to the same bits, --jobs runs
 // every task as --task would, and --collect reports every state.
 
-#include "cli/sweep_jobs.h"
+#include "cli/sweep/sweep_jobs.h"
 #include "sweep_harness.h"
 
 namespace kelvora::cli::testing {

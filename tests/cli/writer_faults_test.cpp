@@ -17,9 +17,9 @@
 #include <tuple>
 
 #include "cli/cli_errors.h"
-#include "cli/config_csv.h"
-#include "cli/config_io.h"
-#include "cli/config_json.h"
+#include "cli/config/config_io.h"
+#include "cli/convert/config_csv.h"
+#include "cli/convert/config_json.h"
 #include "cli_harness.h"
 #include "kelvora/testing/write_faults.h"
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
+#include "cli/convert/xyz_frame.h"
 #include "cli/extended_text.h"
-#include "cli/xyz_frame.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

@@ -1,4 +1,4 @@
-#include "cli/config_checks.h"
+#include "cli/config/config_checks.h"
 
 #include "cli/cli_errors.h"
 #include "cli/extended_text.h"

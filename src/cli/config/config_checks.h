@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 #include "kelvora/extended.h"
 
 namespace kelvora::cli {

@@ -1,4 +1,4 @@
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 
 namespace kelvora::cli {
 

@@ -1,10 +1,10 @@
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "cli/cli_errors.h"
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"

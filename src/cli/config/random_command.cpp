@@ -8,10 +8,10 @@
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/config_io.h"
-#include "cli/random_start.h"
+#include "cli/config/config_io.h"
+#include "cli/config/random_start.h"
+#include "cli/config/setting_assignment.h"
 #include "cli/real_argument.h"
-#include "cli/setting_assignment.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {

@@ -1,4 +1,4 @@
-#include "cli/random_start.h"
+#include "cli/config/random_start.h"
 
 #include <cmath>
 #include <random>

@@ -1,4 +1,4 @@
-#include "cli/setting_assignment.h"
+#include "cli/config/setting_assignment.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <set>
 
 #include "cli/cli_errors.h"
-#include "cli/config_checks.h"
-#include "cli/config_fields.h"
+#include "cli/config/config_checks.h"
+#include "cli/config/config_fields.h"
 #include "cli/real_argument.h"
 #include "kelvora/quoted_value.h"
 

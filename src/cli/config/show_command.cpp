@@ -2,13 +2,13 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/config_fields.h"
-#include "cli/config_io.h"
-#include "kelvora/run_log.h"
+#include "cli/config/config_fields.h"
+#include "cli/config/config_io.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 #include "cli/text_table.h"
 #include "kelvora/number_text.h"
+#include "kelvora/run_log.h"
 
 namespace kelvora::cli {
 

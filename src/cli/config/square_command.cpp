@@ -2,10 +2,10 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/config_fields.h"
-#include "cli/config_io.h"
-#include "cli/easy_square.h"
-#include "cli/setting_assignment.h"
+#include "cli/config/config_fields.h"
+#include "cli/config/config_io.h"
+#include "cli/config/easy_square.h"
+#include "cli/config/setting_assignment.h"
 #include "kelvora/figures.h"
 
 namespace kelvora::cli {

@@ -1,4 +1,4 @@
-#include "cli/config_csv.h"
+#include "cli/convert/config_csv.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cli/cli_errors.h"
-#include "cli/config_checks.h"
-#include "cli/config_fields.h"
-#include "cli/csv_cells.h"
+#include "cli/config/config_checks.h"
+#include "cli/config/config_fields.h"
+#include "cli/convert/csv_cells.h"
 #include "cli/extended_text.h"
 #include "kelvora/quoted_value.h"
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 #include "kelvora/model.h"
 
 namespace kelvora::cli {

@@ -1,13 +1,13 @@
-#include "cli/config_json.h"
+#include "cli/convert/config_json.h"
 
 #include <cmath>
 #include <initializer_list>
 
 #include "cli/cli_errors.h"
-#include "cli/config_checks.h"
-#include "cli/config_fields.h"
+#include "cli/config/config_checks.h"
+#include "cli/config/config_fields.h"
+#include "cli/convert/json_reader.h"
 #include "cli/extended_text.h"
-#include "cli/json_reader.h"
 
 namespace kelvora::cli {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 #include "kelvora/model.h"
 
 namespace kelvora::cli {

@@ -1,4 +1,4 @@
-#include "cli/csv_cells.h"
+#include "cli/convert/csv_cells.h"
 
 namespace kelvora::cli {
 

@@ -2,9 +2,9 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/config_csv.h"
-#include "cli/config_io.h"
-#include "cli/config_json.h"
+#include "cli/config/config_io.h"
+#include "cli/convert/config_csv.h"
+#include "cli/convert/config_json.h"
 #include "cli/output_aliases.h"
 #include "cli/standard_streams.h"
 

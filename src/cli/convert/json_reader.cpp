@@ -1,4 +1,4 @@
-#include "cli/json_reader.h"
+#include "cli/convert/json_reader.h"
 
 #include <cstdint>
 #include <unordered_set>

@@ -1,6 +1,6 @@
-#include "cli/xyz_frame.h"
+#include "cli/convert/xyz_frame.h"
 
-#include "cli/config_fields.h"
+#include "cli/config/config_fields.h"
 #include "cli/extended_text.h"
 
 namespace kelvora::cli {

@@ -1,10 +1,10 @@
-#include "cli/checkpoint_io.h"
+#include "cli/run/checkpoint_io.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "cli/cli_errors.h"
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/file_path.h"
 

@@ -1,4 +1,4 @@
-#include "cli/frame_pictures.h"
+#include "cli/run/frame_pictures.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "cli/gzip_member.h"
+#include "cli/run/gzip_member.h"
 
 #include <zlib.h>
 

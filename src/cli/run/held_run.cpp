@@ -1,4 +1,4 @@
-#include "cli/held_run.h"
+#include "cli/run/held_run.h"
 
 #include "cli/standard_error.h"
 #include "kelvora/file_path.h"

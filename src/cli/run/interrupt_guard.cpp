@@ -1,4 +1,4 @@
-#include "cli/interrupt_guard.h"
+#include "cli/run/interrupt_guard.h"
 
 namespace kelvora::cli {
 

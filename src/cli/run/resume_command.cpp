@@ -7,39 +7,20 @@
 #include <optional>
 
 #include "cli/args.h"
-#include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/held_run.h"
 #include "cli/output_aliases.h"
-#include "cli/resume_plan.h"
-#include "cli/run_session.h"
-#include "cli/view_options.h"
+#include "cli/run/checkpoint_io.h"
+#include "cli/run/held_run.h"
+#include "cli/run/resume_plan.h"
+#include "cli/run/run_options.h"
+#include "cli/run/run_session.h"
 
 namespace kelvora::cli {
 
 namespace {
 
 constexpr char Name[] = "resume";
-
-// Options of `run` that would change the run the checkpoint continues.
-constexpr const char* FixedByTheCheckpoint[] = {
-    "cool", "no-fv", "dt", "set", "trajectory", "every", "log", "log-every", "checkpoint-every",
-    "frames", "frames-every"};
-
-void RefuseRunSetting(const std::string& name) {
-  throw UsageError(Name, "--" + name +
-                             " cannot be used with resume: the checkpoint fixes the run's "
-                             "settings and outputs");
-}
-
-void RefuseRunSettings(const ParsedArgs& args) {
-  for (const char* name : FixedByTheCheckpoint) {
-    if (args.Has(name)) RefuseRunSetting(name);
-  }
-  // The frames keep the view they were started in.
-  if (const std::string view = FirstViewOptionGiven(args); !view.empty()) RefuseRunSetting(view);
-}
 
 // The output of `kind`, its recorded path made a path from here.
 std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const CheckpointPlace& place,
@@ -103,26 +84,11 @@ RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std
   return p;
 }
 
-namespace {
-
-// Run's options are known, so that giving one is explained.
-std::vector<OptionInfo> ResumeOptions() {
-  std::vector<OptionInfo> options = {
-      {"steps", true}, {"threads", true}, {"quiet", false}, {"cool", false}, {"no-fv", false},
-      {"dt", true}, {"set", true, true}, {"trajectory", true}, {"every", true}, {"log", true},
-      {"log-every", true}, {"checkpoint-every", true}, {"frames", true}, {"frames-every", true}};
-  const std::vector<OptionInfo>& view = ViewOptionTable();
-  options.insert(options.end(), view.begin(), view.end());
-  return options;
-}
-
-}  // namespace
-
 int ResumeCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(Name, words, ResumeOptions());
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"FILE", "OUT.kvl"});
-  RefuseRunSettings(args);
+  RefuseSettingsFixedByTheCheckpoint(args);
   // Held from before the checkpoint is read until the run has saved: a
   // second resume of it stops at once.
   const RunLock lock = HoldRun(args.positionals[0]);

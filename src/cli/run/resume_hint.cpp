@@ -1,9 +1,9 @@
-#include "cli/resume_hint.h"
+#include "cli/run/resume_hint.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "cli/sweep_slurm.h"
+#include "cli/sweep/sweep_slurm.h"
 
 namespace kelvora::cli {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/run_session.h"
+#include "cli/run/run_session.h"
 #include "kelvora/checkpoint.h"
 
 namespace kelvora::cli {

@@ -6,17 +6,18 @@
 #include <optional>
 
 #include "cli/args.h"
-#include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/config_io.h"
-#include "cli/held_run.h"
+#include "cli/config/config_io.h"
+#include "cli/config/setting_assignment.h"
 #include "cli/output_aliases.h"
-#include "cli/resume_hint.h"
 #include "cli/real_argument.h"
-#include "cli/run_session.h"
-#include "cli/setting_assignment.h"
-#include "cli/view_options.h"
+#include "cli/run/checkpoint_io.h"
+#include "cli/run/held_run.h"
+#include "cli/run/resume_hint.h"
+#include "cli/run/run_options.h"
+#include "cli/run/run_session.h"
+#include "cli/view/view_options.h"
 #include "kelvora/number_text.h"
 #include "kelvora/quoted_value.h"
 
@@ -104,18 +105,6 @@ void RefuseUnfinishedCheckpoint(const std::string& path) {
   throw KelvoraError(path + " holds an unfinished run at step " + std::to_string(c.Step) +
                      " of " + std::to_string(c.TargetStep) + ": resume it with `" +
                      ResumeCommandLine(path, out) + "`, or remove it");
-}
-
-std::vector<OptionInfo> RunOptions() {
-  std::vector<OptionInfo> options = {
-      {"steps", true}, {"cool", false}, {"no-fv", false}, {"dt", true}, {"threads", true},
-      {"trajectory", true}, {"every", true}, {"log", true}, {"log-every", true},
-      {"checkpoint", true}, {"checkpoint-every", true}, {"quiet", false}, {"set", true, true},
-      {"frames", true}, {"frames-every", true}, {"replace-checkpoint", false}};
-  // The frames are drawn in the view `render` would draw.
-  const std::vector<OptionInfo>& view = ViewOptionTable();
-  options.insert(options.end(), view.begin(), view.end());
-  return options;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "cli/run_report.h"
+#include "cli/run/run_report.h"
 
-#include "cli/progress_line.h"
+#include "cli/run/progress_line.h"
 #include "cli/standard_error.h"
 
 namespace kelvora::cli {

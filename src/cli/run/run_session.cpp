@@ -1,23 +1,23 @@
-#include "cli/run_session.h"
+#include "cli/run/run_session.h"
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-#include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
-#include "cli/config_io.h"
-#include "cli/interrupt_guard.h"
-#include "cli/progress_line.h"
-#include "cli/resume_hint.h"
-#include "kelvora/run_log.h"
-#include "cli/run_report.h"
-#include "cli/trajectory_frames.h"
+#include "cli/config/config_io.h"
+#include "cli/run/checkpoint_io.h"
+#include "cli/run/interrupt_guard.h"
+#include "cli/run/progress_line.h"
+#include "cli/run/resume_hint.h"
+#include "cli/run/run_report.h"
+#include "cli/run/trajectory_frames.h"
 #include "cli/standard_error.h"
 #include "kelvora/errors.h"
 #include "kelvora/fault_cause.h"
 #include "kelvora/growing_file.h"
+#include "kelvora/run_log.h"
 #include "kelvora/run_stats.h"
 
 namespace kelvora::cli {

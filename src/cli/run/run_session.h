@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/frame_pictures.h"
-#include "kelvora/growing_file.h"
+#include "cli/run/frame_pictures.h"
 #include "kelvora/atomic_file.h"
+#include "kelvora/growing_file.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 

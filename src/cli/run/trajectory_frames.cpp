@@ -1,10 +1,10 @@
-#include "cli/trajectory_frames.h"
+#include "cli/run/trajectory_frames.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "cli/gzip_member.h"
-#include "cli/xyz_frame.h"
+#include "cli/convert/xyz_frame.h"
+#include "cli/run/gzip_member.h"
 
 namespace kelvora::cli {
 

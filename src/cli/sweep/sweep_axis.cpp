@@ -1,4 +1,4 @@
-#include "cli/sweep_axis.h"
+#include "cli/sweep/sweep_axis.h"
 
 #include "cli/extended_text.h"
 #include "kelvora/ln_exp.h"

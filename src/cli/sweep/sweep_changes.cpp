@@ -1,4 +1,4 @@
-#include "cli/sweep_changes.h"
+#include "cli/sweep/sweep_changes.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "cli/cli_errors.h"
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 #include "cli/standard_error.h"
-#include "cli/sweep_task.h"
+#include "cli/sweep/sweep_task.h"
 #include "kelvora/io_code.h"
 
 namespace kelvora::cli {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/sweep_plan.h"
-#include "cli/sweep_record.h"
+#include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_record.h"
 
 namespace kelvora::cli {
 

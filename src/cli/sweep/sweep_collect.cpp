@@ -1,19 +1,19 @@
-#include "cli/sweep_collect.h"
+#include "cli/sweep/sweep_collect.h"
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-#include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 #include "cli/extended_text.h"
 #include "cli/real_argument.h"
-#include "cli/sweep_changes.h"
-#include "cli/sweep_record.h"
-#include "cli/sweep_result.h"
-#include "cli/sweep_task.h"
-#include "cli/sweep_tasks.h"
+#include "cli/run/checkpoint_io.h"
+#include "cli/sweep/sweep_changes.h"
+#include "cli/sweep/sweep_record.h"
+#include "cli/sweep/sweep_result.h"
+#include "cli/sweep/sweep_task.h"
+#include "cli/sweep/sweep_tasks.h"
 #include "kelvora/number_text.h"
 
 namespace kelvora::cli {

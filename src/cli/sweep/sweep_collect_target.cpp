@@ -1,4 +1,4 @@
-#include "cli/sweep_collect_target.h"
+#include "cli/sweep/sweep_collect_target.h"
 
 #include <sys/stat.h>
 

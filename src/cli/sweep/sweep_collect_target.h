@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/sweep_plan.h"
+#include "cli/sweep/sweep_plan.h"
 
 namespace kelvora::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/sweep_help.h"
+#include "cli/sweep/sweep_help.h"
 
 namespace kelvora::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/sweep_jobs.h"
+#include "cli/sweep/sweep_jobs.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "cli/cli_errors.h"
-#include "cli/interrupt_guard.h"
-#include "cli/progress_line.h"
+#include "cli/run/interrupt_guard.h"
+#include "cli/run/progress_line.h"
 #include "cli/standard_error.h"
-#include "cli/sweep_task.h"
-#include "cli/sweep_tasks.h"
+#include "cli/sweep/sweep_task.h"
+#include "cli/sweep/sweep_tasks.h"
 
 namespace kelvora::cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/sweep_plan.h"
+#include "cli/sweep/sweep_plan.h"
 
 namespace kelvora::cli {
 

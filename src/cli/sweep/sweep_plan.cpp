@@ -1,4 +1,4 @@
-#include "cli/sweep_plan.h"
+#include "cli/sweep/sweep_plan.h"
 
 #include <toml++/toml.h>
 
@@ -7,11 +7,11 @@
 #include <set>
 
 #include "cli/cli_errors.h"
-#include "cli/config_fields.h"
-#include "cli/config_io.h"
+#include "cli/config/config_fields.h"
+#include "cli/config/config_io.h"
 #include "cli/real_argument.h"
-#include "cli/sweep_axis.h"
-#include "cli/sweep_plan_depth.h"
+#include "cli/sweep/sweep_axis.h"
+#include "cli/sweep/sweep_plan_depth.h"
 #include "kelvora/model.h"
 #include "kelvora/quoted_value.h"
 

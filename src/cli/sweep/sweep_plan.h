@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_session.h"
+#include "cli/run/run_session.h"
 
 namespace kelvora::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/sweep_plan_depth.h"
+#include "cli/sweep/sweep_plan_depth.h"
 
 #include <cstddef>
 #include <string_view>

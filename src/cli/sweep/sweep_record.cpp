@@ -1,4 +1,4 @@
-#include "cli/sweep_record.h"
+#include "cli/sweep/sweep_record.h"
 
 #include <zlib.h>
 
@@ -7,10 +7,10 @@
 #include <set>
 
 #include "cli/cli_errors.h"
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 #include "cli/extended_text.h"
 #include "cli/real_argument.h"
-#include "cli/sweep_tasks.h"
+#include "cli/sweep/sweep_tasks.h"
 
 namespace kelvora::cli {
 

@@ -1,10 +1,10 @@
-#include "cli/sweep_result.h"
+#include "cli/sweep/sweep_result.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "cli/csv_cells.h"
-#include "cli/sweep_tasks.h"
+#include "cli/convert/csv_cells.h"
+#include "cli/sweep/sweep_tasks.h"
 #include "kelvora/errors.h"
 #include "kelvora/number_text.h"
 

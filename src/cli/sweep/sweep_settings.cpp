@@ -1,9 +1,9 @@
-#include "cli/sweep_settings.h"
+#include "cli/sweep/sweep_settings.h"
 
-#include "cli/random_start.h"
+#include "cli/config/random_start.h"
+#include "cli/config/setting_assignment.h"
 #include "cli/real_argument.h"
-#include "cli/setting_assignment.h"
-#include "cli/sweep_tasks.h"
+#include "cli/sweep/sweep_tasks.h"
 #include "kelvora/number_text.h"
 
 namespace kelvora::cli {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cli/sweep_plan.h"
+#include "cli/sweep/sweep_plan.h"
 #include "kelvora/model.h"
 
 namespace kelvora::cli {

@@ -1,4 +1,4 @@
-#include "cli/sweep_slurm.h"
+#include "cli/sweep/sweep_slurm.h"
 
 #include <cctype>
 

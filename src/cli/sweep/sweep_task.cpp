@@ -1,4 +1,4 @@
-#include "cli/sweep_task.h"
+#include "cli/sweep/sweep_task.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,24 +8,24 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/checkpoint_io.h"
 #include "cli/cli_errors.h"
-#include "cli/config_io.h"
-#include "cli/easy_square.h"
-#include "cli/interrupt_guard.h"
-#include "cli/resume_plan.h"
-#include "cli/run_session.h"
-#include "cli/sweep_changes.h"
-#include "cli/sweep_record.h"
-#include "cli/sweep_result.h"
-#include "cli/sweep_settings.h"
-#include "cli/sweep_tasks.h"
-#include "kelvora/atomic_file.h"
-#include "kelvora/run_stats.h"
+#include "cli/config/config_io.h"
+#include "cli/config/easy_square.h"
 #include "cli/extended_text.h"
-#include "cli/held_run.h"
-#include "kelvora/file_path.h"
+#include "cli/run/checkpoint_io.h"
+#include "cli/run/held_run.h"
+#include "cli/run/interrupt_guard.h"
+#include "cli/run/resume_plan.h"
+#include "cli/run/run_session.h"
 #include "cli/standard_error.h"
+#include "cli/sweep/sweep_changes.h"
+#include "cli/sweep/sweep_record.h"
+#include "cli/sweep/sweep_result.h"
+#include "cli/sweep/sweep_settings.h"
+#include "cli/sweep/sweep_tasks.h"
+#include "kelvora/atomic_file.h"
+#include "kelvora/file_path.h"
+#include "kelvora/run_stats.h"
 
 namespace kelvora::cli {
 

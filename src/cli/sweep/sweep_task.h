@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/sweep_plan.h"
+#include "cli/sweep/sweep_plan.h"
 #include "kelvora/run_lock.h"
 
 namespace kelvora::cli {

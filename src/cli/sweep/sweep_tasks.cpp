@@ -1,4 +1,4 @@
-#include "cli/sweep_tasks.h"
+#include "cli/sweep/sweep_tasks.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,11 +3,11 @@
 
 #include "cli/args.h"
 #include "cli/cli_errors.h"
-#include "cli/real_argument.h"
 #include "cli/commands.h"
-#include "cli/config_io.h"
+#include "cli/config/config_io.h"
 #include "cli/output_aliases.h"
-#include "cli/view_options.h"
+#include "cli/real_argument.h"
+#include "cli/view/view_options.h"
 #include "kelvora/png_file.h"
 #include "kelvora/scene_picture.h"
 

@@ -1,4 +1,4 @@
-#include "cli/view_fit.h"
+#include "cli/view/view_fit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "cli/view_options.h"
+#include "cli/view/view_options.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "cli/cli_errors.h"
 #include "cli/real_argument.h"
 #include "cli/standard_error.h"
-#include "cli/view_fit.h"
+#include "cli/view/view_fit.h"
 #include "kelvora/number_text.h"
 #include "kelvora/png_file.h"
 
