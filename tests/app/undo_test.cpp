@@ -37,6 +37,7 @@ struct Seen {
   int counter = 0;
   bool spiral = false;
   QString dtBox;
+  QStringList parameterBoxes;
 
   bool operator==(const Seen&) const = default;
 };
@@ -64,6 +65,7 @@ void Same(const Seen& actual, const Seen& expected) {
   QCOMPARE(actual.counterLabel, expected.counterLabel);
   QCOMPARE(actual.spiral, expected.spiral);
   QCOMPARE(actual.dtBox, expected.dtBox);
+  QCOMPARE(actual.parameterBoxes, expected.parameterBoxes);
   QVERIFY(actual.savedBytes == expected.savedBytes);
 }
 
@@ -74,6 +76,16 @@ void Same(const Seen& actual, const Seen& expected) {
     if (QTest::currentTestFailed()) return;  \
   } while (false)
 
+QStringList ParameterBoxTexts(app::TMainForm& form) {
+  QStringList texts;
+  for (const char letter : {'A', 'B', 'C', 'D', 'F', 'G'}) {
+    for (int group = 1; group <= 3; ++group) {
+      texts << Control<QLineEdit>(form, QStringLiteral("Edit%1%2").arg(QLatin1Char(letter)).arg(group).toLatin1().constData())->text();
+    }
+  }
+  return texts;
+}
+
 Seen SeenIn(app::TMainForm& form) {
   const Model& m = form.model();
   return {SaveBytesOf(m),
@@ -82,7 +94,8 @@ Seen SeenIn(app::TMainForm& form) {
           Control<QLabel>(form, "LTime")->text(),
           m.StepCounter,
           m.SpiralMode,
-          Control<QLineEdit>(form, "EditDT")->text()};
+          Control<QLineEdit>(form, "EditDT")->text(),
+          ParameterBoxTexts(form)};
 }
 
 // Focuses a box as a click would, types `text` over it and leaves with Tab.
@@ -132,6 +145,7 @@ const std::vector<UndoCase>& UndoCases() {
        [](FormHarness&, app::TMainForm& form) { Control<QToolButton>(form, "Null00")->click(); }},
       {"easy square from the spiral", false,
        [](FormHarness&, app::TMainForm& form) { Trigger(form, "Daons1"); }},
+
       {"spiral", true, [](FormHarness&, app::TMainForm& form) { Trigger(form, "Spiral1"); }},
       {"open", true,
        [](FormHarness& h, app::TMainForm& form) {
@@ -159,6 +173,7 @@ class UndoTest : public QObject {
  private slots:
   void undoAndRedoEachCommand_data();
   void undoAndRedoEachCommand();
+  void entriesUndoneInTurn();
   void aRunIsOneEntryAndUndoWaitsForItsEnd();
   void aFaultedRunIsUndoneToItsStart();
   void undoKeepsAHundredEntries();
@@ -207,6 +222,34 @@ void UndoTest::undoAndRedoEachCommand() {
   // Neither touched a file.
   QCOMPARE(h.StartFileContent(), startFile);
   if (!opened.empty()) QCOMPARE(FormHarness::ReadBytes(opened), openedBytes);
+}
+
+// Taons from the spiral, then a parameter: two entries, undone newest
+// first, each bringing back the boxes as they were.
+void UndoTest::entriesUndoneInTurn() {
+  FormHarness h;
+  h.WriteStartFile("");
+  app::TMainForm& form = h.CreateShown();
+  const Seen spiral = SeenIn(form);
+  Trigger(form, "Daons1");
+  const Seen square = SeenIn(form);
+  auto* b2 = Control<QLineEdit>(form, "EditB2");
+  b2->setFocus(Qt::MouseFocusReason);
+  b2->selectAll();
+  QTest::keyClicks(b2, QStringLiteral("3"));
+  QTest::mouseClick(Control<QLineEdit>(form, "EditC2"), Qt::LeftButton);
+  const Seen changed = SeenIn(form);
+  QCOMPARE(form.model().GroupParams[B2], 3.0L);
+  QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora*"));
+  Trigger(form, "Undo");
+  QCOMPARE_SEEN(SeenIn(form), square);
+  QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora"));
+  Trigger(form, "Undo");
+  QCOMPARE_SEEN(SeenIn(form), spiral);
+  Trigger(form, "Redo");
+  QCOMPARE_SEEN(SeenIn(form), square);
+  Trigger(form, "Redo");
+  QCOMPARE_SEEN(SeenIn(form), changed);
 }
 
 void UndoTest::aRunIsOneEntryAndUndoWaitsForItsEnd() {
