@@ -28,7 +28,7 @@ class RunControlTest : public QObject {
   void zeroVelocityThenCancel();
   void zeroVelocitySavesAndRemembers();
   void zeroVelocityDoesNothingForTheFigure();
-  void closingDuringARunWaitsForStop();
+  void closingDuringARunStopsAfterTheStep();
   void destroyingTheWindowEndsTheLoop();
 };
 
@@ -173,21 +173,21 @@ void RunControlTest::zeroVelocityDoesNothingForTheFigure() {
   QCOMPARE(Control<QToolButton>(form, "Null00")->text(), QStringLiteral("0"));
 }
 
-void RunControlTest::closingDuringARunWaitsForStop() {
+void RunControlTest::closingDuringARunStopsAfterTheStep() {
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
   auto* go = Control<QPushButton>(form, "Go");
-  bool openAfterExit = false;
+  constexpr int StepCap = 50;
   form.setStepObserver([&] {
     const int n = form.model().StepCounter;
     if (n == 2) Control<QAction>(form, "Exit1")->trigger();
-    if (n == 3) openAfterExit = form.isVisible();
-    if (n == 5) go->click();
+    if (n >= StepCap) go->click();  // a run Exit did not stop fails below
   });
   go->click();
-  // The run went on after Exit and the window closed once it was stopped.
-  QVERIFY(openAfterExit);
-  QCOMPARE(form.model().StepCounter, 5);
+  // The step under way when Exit came was the last; the changed model was
+  // asked about (the scripted answer discards it) and the window closed.
+  QCOMPARE(form.model().StepCounter, 2);
+  QCOMPARE(h.dialogs.saveChangesNames.size(), 1);
   QVERIFY(!form.isVisible());
 }
 

@@ -10,6 +10,11 @@ bool IsExitReason(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+void NumberEdit::focusInEvent(QFocusEvent* event) {
+  textWhenEntered_ = text();
+  QLineEdit::focusInEvent(event);
+}
+
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (IsExitReason(event->reason())) emit exited();

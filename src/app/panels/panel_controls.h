@@ -22,11 +22,19 @@ class NumberEdit : public QLineEdit {
  public:
   explicit NumberEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
 
+  // The text the box held when it last took the focus: what it showed
+  // before the user typed over it.
+  QString TextWhenEntered() const { return textWhenEntered_; }
+
  signals:
   void exited();
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  QString textWhenEntered_;
 };
 
 class DoubleClickLabel : public QLabel {

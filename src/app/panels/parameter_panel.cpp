@@ -118,6 +118,25 @@ void ParameterPanel::Show(const Model& model) {
   for (int index = 0; index < ParamCount; ++index) ShowNumber(editParams_[index], model.GroupParams[index]);
 }
 
+QStringList ParameterPanel::BoxTexts() const {
+  QStringList texts{editDT_->text()};
+  for (const NumberEdit* box : editParams_) texts << box->text();
+  return texts;
+}
+
+QStringList ParameterPanel::BoxTextsBeforeEditing(int index) const {
+  QStringList texts = BoxTexts();
+  const NumberEdit* box = index < 0 ? editDT_ : editParams_[static_cast<std::size_t>(index)];
+  texts[index + 1] = box->TextWhenEntered();
+  return texts;
+}
+
+void ParameterPanel::ShowBoxTexts(const QStringList& texts) {
+  if (texts.size() != ParamCount + 1) return;
+  SetTextShowingStart(*editDT_, texts[0]);
+  for (int index = 0; index < ParamCount; ++index) SetTextShowingStart(*editParams_[index], texts[index + 1]);
+}
+
 Extended ParameterPanel::ReadDt() const { return ReadNumber(editDT_->text()); }
 
 Extended ParameterPanel::ReadParam(int index) const { return ReadNumber(editParams_[index]->text()); }

@@ -4,6 +4,7 @@
 // group-coloured columns, the group ranges and the three check boxes a run
 // reads ("ShowList", "Cool", "FV").
 
+#include <QStringList>
 #include <array>
 
 #include "app/panels/overlay_panel.h"
@@ -24,6 +25,13 @@ class ParameterPanel : public OverlayPanel {
 
   // Shows dt and the parameters of `model`.
   void Show(const Model& model);
+  // The texts of the dt box and the parameter boxes as they stand, typed
+  // or shown, and putting them back.
+  QStringList BoxTexts() const;
+  void ShowBoxTexts(const QStringList& texts);
+  // BoxTexts() with the dt box (`index` -1) or parameter box `index` as it
+  // was when last entered.
+  QStringList BoxTextsBeforeEditing(int index) const;
   // The boxes' numbers; throw ConvertError for a text that is no number.
   Extended ReadDt() const;
   Extended ReadParam(int index) const;

@@ -107,4 +107,8 @@ void RunControl::ShowVelocitiesZeroed(bool zeroed) {
 
 void RunControl::ShowStepCount(int count) { lTime_->setText(QString::number(count)); }
 
+QString RunControl::StepCountText() const { return lTime_->text(); }
+
+void RunControl::ShowStepCountText(const QString& text) { lTime_->setText(text); }
+
 }  // namespace kelvora::app

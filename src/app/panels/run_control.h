@@ -33,6 +33,9 @@ class RunControl : public OverlayPanel {
   // "Yes Null" after the velocities were zeroed, "0" otherwise.
   void ShowVelocitiesZeroed(bool zeroed);
   void ShowStepCount(int count);
+  // The count the label shows, which follows the run only while asked to.
+  QString StepCountText() const;
+  void ShowStepCountText(const QString& text);
 
  signals:
   void goClicked();

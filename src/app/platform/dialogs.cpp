@@ -43,15 +43,25 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent) {
   return Chosen(dialog.selectedFiles().first());
 }
 
-std::optional<QString> QtDialogs::SaveFileName(QWidget* parent) {
+namespace {
+
+std::optional<QString> AskSaveName(QWidget* parent, bool confirmReplacing) {
   QFileDialog dialog(parent, QString(), QDir::currentPath(), QString::fromLatin1(ConfigFilter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("kvl"));
-  // Saving over an existing configuration does not ask.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplacing);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return Chosen(dialog.selectedFiles().first());
 }
+
+}  // namespace
+
+// The zero-velocity save and the editor replace an existing configuration
+// without asking.
+std::optional<QString> QtDialogs::SaveFileName(QWidget* parent) { return AskSaveName(parent, false); }
+
+// Save As names a file the user may not have meant to lose.
+std::optional<QString> QtDialogs::SaveAsFileName(QWidget* parent) { return AskSaveName(parent, true); }
 
 ExportType CsvExport() { return {QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")}; }
 
@@ -69,6 +79,18 @@ std::optional<QString> QtDialogs::SaveExportName(QWidget* parent, const ExportTy
 bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
   return QMessageBox::question(parent, QStringLiteral("Confirm"), question,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+SaveChoice QtDialogs::AskSaveChanges(QWidget* parent, const QString& name) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Kelvora"), QStringLiteral("Save changes to %1?").arg(name),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+  }
 }
 
 void QtDialogs::Information(QWidget* parent, const QString& text) {

@@ -36,21 +36,27 @@ void TMainForm::RememberStartTarget() {
 }
 
 void TMainForm::New1Click() {
-  // The editor works on the model itself; a run waits while it is open.
-  if (editor_->exec() != QDialog::Accepted) return;
-  model_.SpiralMode = false;
-  EnableModelCommands(true);
-  ShowFileName();
-  ResetStepCounter();
-  DrawTaonImage();
-  FillListing();
-  ShowParameters();
+  // The editor works on the model itself, so the question comes before it
+  // opens; its OK then saves what it made. A run waits while it is open.
+  if (!MaySetModelAside()) return;
+  Undoable(QStringLiteral("Edit"), [this] {
+    if (editor_->exec() != QDialog::Accepted) return;
+    RememberIfFileHoldsModel();
+    model_.SpiralMode = false;
+    EnableModelCommands(true);
+    ShowFileName();
+    ResetStepCounter();
+    DrawTaonImage();
+    FillListing();
+    ShowParameters();
+  });
 }
 
 void TMainForm::Open1Click() {
+  if (!MaySetModelAside()) return;
   const std::optional<QString> chosen = dialogs_.OpenFileName(this);
   if (!chosen) return;
-  OpenConfiguration(chosen->toStdString());
+  Undoable(QStringLiteral("Open"), [this, &chosen] { OpenConfiguration(chosen->toStdString()); });
 }
 
 void TMainForm::OpenNamedFile(const QString& path) {
@@ -58,8 +64,10 @@ void TMainForm::OpenNamedFile(const QString& path) {
     Model probe = model_;
     const ConfigReadResult read = ReadConfigRecord(probe, path.toStdString());
     if (read.outcome != ReadOutcome::Loaded) throw IoError(read.openErrorCode);
-    OpenConfiguration(path.toStdString());
+    if (!MaySetModelAside()) return;
+    Undoable(QStringLiteral("Open"), [this, &path] { OpenConfiguration(path.toStdString()); });
   });
+  ShowModified();
 }
 
 void TMainForm::OpenConfiguration(const std::string& path) {
@@ -71,6 +79,7 @@ void TMainForm::OpenConfiguration(const std::string& path) {
   if (read.outcome != ReadOutcome::Loaded) throw IoError(read.openErrorCode);
   RememberStartTarget();
   UnpackConfigRecord(model_);
+  RememberSaved();
   ResetStepCounter();
   DrawTaonImage();
   FillListing();
@@ -84,19 +93,21 @@ void TMainForm::Save1Click() {
     throw KelvoraError("There is no file name to save the taons under; choose Save As to name one");
   }
   WriteConfigRecord(model_, model_.CurrentFileName);
+  RememberSaved();
 }
 
 void TMainForm::Saveas1Click() {
   if (model_.SpiralMode) return;
-  SaveUnderChosenName();
+  // Unlike the zero-velocity save, Save As asks before replacing a file.
+  SaveUnderChosenName(dialogs_.SaveAsFileName(this));
 }
 
-void TMainForm::SaveUnderChosenName() {
-  const std::optional<QString> chosen = dialogs_.SaveFileName(this);
+void TMainForm::SaveUnderChosenName(const std::optional<QString>& chosen) {
   if (!chosen) return;
   model_.CurrentFileName = chosen->toStdString();
   ShowFileName();
   WriteConfigRecord(model_, model_.CurrentFileName);
+  RememberSaved();
   RememberStartTarget();
 }
 
@@ -113,6 +124,11 @@ void TMainForm::SavePicture1Click() {
 }
 
 void TMainForm::Daons1Click() {
+  if (!MaySetModelAside()) return;
+  Undoable(QStringLiteral("Taons"), [this] { LoadStartTarget(); });
+}
+
+void TMainForm::LoadStartTarget() {
   model_.SpiralMode = false;
   EnableModelCommands(true);
   const std::optional<std::string> target = ReadStartFile(startFilePath_);
@@ -124,6 +140,7 @@ void TMainForm::Daons1Click() {
   if (model_.StartTarget.empty()) {
     BuildFigure(model_);
     model_.CurrentFileName = EasySquareName;
+    RememberSaved();
     FillListing();
     ShowFileName();
     DrawTaonImage();
@@ -135,18 +152,23 @@ void TMainForm::Daons1Click() {
   const ConfigReadResult read = ReadConfigRecord(model_, model_.CurrentFileName);
   if (read.outcome != ReadOutcome::Loaded) {
     BuildFigure(model_);
+    RememberSaved();
     return;
   }
   UnpackConfigRecord(model_);
+  RememberSaved();
   DrawTaonImage();
   FillListing();
 }
 
 void TMainForm::Spiral1Click() {
-  model_.SpiralMode = true;
-  BuildFigure(model_);
-  EnableModelCommands(false);
-  DrawSpiralImage();
+  if (!MaySetModelAside()) return;
+  Undoable(QStringLiteral("Spiral"), [this] {
+    model_.SpiralMode = true;
+    BuildFigure(model_);
+    EnableModelCommands(false);
+    DrawSpiralImage();
+  });
 }
 
 }  // namespace kelvora::app

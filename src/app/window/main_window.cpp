@@ -17,6 +17,7 @@
 #include "app/editor/edit_dialog.h"
 #include "app/platform/fonts.h"
 #include "app/panels/comment_page.h"
+#include "app/panels/panel_controls.h"
 #include "app/panels/run_control.h"
 #include "app/platform/program_icon.h"
 #include "app/platform/user_guide.h"
@@ -48,6 +49,8 @@ TMainForm::TMainForm(Dialogs& dialogs, std::string startFilePath, QWidget* paren
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
   FormCreate();
+  // What start-up shows counts as unchanged, whatever it was built from.
+  RememberSaved();
   editor_ = new TEditDlg(model_, dialogs_, startFilePath_, this);
   editor_->hide();
   aboutBox_ = new TAboutBox(this);
@@ -110,6 +113,8 @@ void TMainForm::createMenus() {
   fileMenu_->addSeparator();
   fileMenu_->addAction(exit1_);
 
+  createEditMenu();
+
   viewMenu_ = menuBar()->addMenu(QStringLiteral("View"));
   images_ = viewMenu_->addMenu(QStringLiteral("Show Images"));
   images_->setObjectName(QStringLiteral("Images"));
@@ -168,14 +173,20 @@ void TMainForm::PolHelpClick() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // A run ends only by Stop; the window closes once the run has returned.
+  // A run stops after its current step; the window closes once the run
+  // has returned, asking first about unsaved changes.
   if (isRunning()) {
     closePending_ = true;
+    StopRunForClose();
     event->ignore();
     return;
   }
   // Closing leaves the memo as surely as clicking elsewhere does.
   if (commentPage_->MemoIsFocus() && !errors_.Run([this] { CommentExit(); })) {
+    event->ignore();
+    return;
+  }
+  if (!MaySetModelAside()) {
     event->ignore();
     return;
   }
@@ -203,7 +214,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       if (!widget || widget->window() != this) break;
       const auto* key = static_cast<QKeyEvent*>(event);
       const QKeySequence pressed(key->keyCombination());
-      for (const QAction* action : actions() + fileMenu_->actions() + viewMenu_->actions() +
+      // The parameter and dt boxes keep their own text undo.
+      const QList<QAction*> editActions =
+          qobject_cast<NumberEdit*>(widget) ? QList<QAction*>() : editMenu_->actions();
+      for (const QAction* action : actions() + fileMenu_->actions() + editActions + viewMenu_->actions() +
                                        images_->actions() + helpMenu_->actions()) {
         if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
           event->ignore();

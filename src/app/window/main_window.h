@@ -9,10 +9,13 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/platform/error_report.h"
 #include "app/window/main_state.h"
+#include "app/window/model_snapshot.h"
+#include "app/window/unsaved_changes.h"
 #include "app/window/scene_canvas.h"
 #include "kelvora/model.h"
 #include "kelvora/scene.h"
@@ -23,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QTimer;
+class QUndoStack;
 
 namespace kelvora::app {
 
@@ -143,13 +147,44 @@ class TMainForm : public QMainWindow {
   void connectParameterPanel();
   void placeBottomPanel();
 
-  // Runs a handler; a failure ends it and shows the error box.
-  void Guarded(const std::function<void()>& handler) { errors_.Run(handler); }
+  // Runs a handler; a failure ends it and shows the error box. The title
+  // then says whether the model still equals its file.
+  void Guarded(const std::function<void()>& handler) {
+    errors_.Run(handler);
+    ShowModified();
+  }
   // Connects `signal` of `sender` to `handler`, run guarded.
   template <class Sender, class Signal>
   void connectHandler(Sender* sender, Signal signal, void (TMainForm::*handler)()) {
     connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   }
+
+  // Edit menu and undo: each command that changes the model runs inside
+  // Undoable, which pushes one entry when the model did change, even when
+  // the command failed half way.
+  void createEditMenu();
+  void UndoClick();
+  void RedoClick();
+  void UpdateEditMenu();
+  ModelSnapshot Snapshot() const;
+  // `boxesBefore`, when given, are the parameter boxes' texts before the
+  // change (a box's own exit comes after the user typed over it).
+  void Undoable(const QString& text, const std::function<void()>& change,
+                const std::optional<QStringList>& boxesBefore = std::nullopt);
+  void RecordChange(const QString& text, ModelSnapshot before);
+  void RestoreSnapshot(const ModelSnapshot& snapshot);
+
+  // Unsaved changes: the title's "*" and the question before a command
+  // drops a modified model. MaySetModelAside is false when the user
+  // cancelled or the save failed.
+  bool IsModified() const { return savedFiles_.IsModified(model_); }
+  void ShowModified();
+  bool MaySetModelAside();
+  void RememberSaved() { savedFiles_.Remember(model_); }
+  // After the editor's OK: its file counts as saved when it holds the model.
+  void RememberIfFileHoldsModel();
+  // Closing during a run stops the run; the window closes after it.
+  void StopRunForClose();
 
   // Start-up pieces.
   void StartFromStartFile();
@@ -173,7 +208,11 @@ class TMainForm : public QMainWindow {
   void RememberStartTarget();
   // Asks for a name, makes it the current file and writes the configuration
   // and the start file; the zero-velocity save and Save As share it.
-  void SaveUnderChosenName();
+  void SaveUnderChosenName(const std::optional<QString>& chosen);
+  // Taons' work once the question is answered.
+  void LoadStartTarget();
+  // Zero velocities' work: zeroing, then saving under a chosen name.
+  void ZeroVelocities();
   void ShowFileName();
   void ResetStepCounter();
 
@@ -189,9 +228,12 @@ class TMainForm : public QMainWindow {
   int runDepth_ = 0;
   bool closePending_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  QUndoStack* undoStack_ = nullptr;
+  SavedFiles savedFiles_;
 
   // Menu.
   QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* images_ = nullptr;
   QMenu* manager1_ = nullptr;
@@ -202,6 +244,8 @@ class TMainForm : public QMainWindow {
   QAction* saveas1_ = nullptr;
   QAction* savePicture1_ = nullptr;
   QAction* exit1_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
   QAction* daons1_ = nullptr;
   QAction* spiral1_ = nullptr;
   QAction* showSpin_ = nullptr;

@@ -8,8 +8,17 @@ namespace kelvora::app {
 
 void TMainForm::ShowParameters() { parameterPanel_->Show(model_); }
 
-void TMainForm::EditDTExit() { model_.Dt = parameterPanel_->ReadDt(); }
+// A box is read when left, during a run too; a text that is no number
+// throws before the model changes, so the old value stays.
+void TMainForm::EditDTExit() {
+  Undoable(QStringLiteral("dt"), [this] { model_.Dt = parameterPanel_->ReadDt(); },
+           parameterPanel_->BoxTextsBeforeEditing(-1));
+}
 
-void TMainForm::EditParamExit(int index) { model_.GroupParams[index] = parameterPanel_->ReadParam(index); }
+void TMainForm::EditParamExit(int index) {
+  Undoable(QStringLiteral("Parameter"),
+           [this, index] { model_.GroupParams[index] = parameterPanel_->ReadParam(index); },
+           parameterPanel_->BoxTextsBeforeEditing(index));
+}
 
 }  // namespace kelvora::app

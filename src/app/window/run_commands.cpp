@@ -6,6 +6,7 @@
 
 #include "app/panels/parameter_panel.h"
 #include "app/panels/run_control.h"
+#include "app/platform/dialogs.h"
 #include "app/plot/run_plot_window.h"
 #include "app/window/main_window.h"
 #include "kelvora/model_step.h"
@@ -31,6 +32,8 @@ void TMainForm::GoClick() {
     EnableBetweenRunCommands(true);
     return;
   }
+  // One undo entry per run: the state at Go.
+  ModelSnapshot before = Snapshot();
   runControl_->SetRunning(true);
   model_.Stopped = false;
   EnableBetweenRunCommands(false);
@@ -45,6 +48,9 @@ void TMainForm::GoClick() {
     errors_.Show(e);
   }
   if (end == LoopEnd::WindowGone) return;
+  // A faulted run is undoable like any other.
+  RecordChange(QStringLiteral("Run"), std::move(before));
+  UpdateEditMenu();
   if (closePending_ && !isRunning()) {
     closePending_ = false;
     close();
@@ -62,6 +68,7 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
   (void)guard;
   const std::shared_ptr<bool> alive = alive_;
   int counter = startCount;
+  UpdateEditMenu();
   // The plot starts from the state the run starts from.
   if (runPlot_) runPlot_->AddStep(model_, counter);
   do {
@@ -75,6 +82,7 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
     DrawTaonImage();
     if (parameterPanel_->ListsEveryStep()) FillListing();
     if (runPlot_) runPlot_->AddStep(model_, counter);
+    if (counter == startCount + 1) ShowModified();
     if (stepObserver_) stepObserver_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The window may have been destroyed by an event handled just now.
@@ -96,13 +104,18 @@ void TMainForm::LTimeDblClick() { state_.ShowTime = !state_.ShowTime; }
 
 void TMainForm::Null00Click() {
   if (model_.SpiralMode || !model_.Stopped) return;
+  Undoable(QStringLiteral("Zero velocities"), [this] { ZeroVelocities(); });
+}
+
+void TMainForm::ZeroVelocities() {
   for (int i = 1; i <= model_.TaonCount; ++i) {
     model_.VelX[i] = model_.VelY[i] = model_.VelZ[i] = 0;
     model_.NextVelX[i] = model_.NextVelY[i] = model_.NextVelZ[i] = 0;
   }
   runControl_->ShowVelocitiesZeroed(true);
   FillListing();
-  SaveUnderChosenName();
+  // The zero-velocity save replaces a file without asking.
+  SaveUnderChosenName(dialogs_.SaveFileName(this));
 }
 
 }  // namespace kelvora::app

@@ -34,6 +34,11 @@ std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*) {
   return Next(saveAnswers);
 }
 
+std::optional<QString> ScriptedDialogs::SaveAsFileName(QWidget* parent) {
+  ++saveAsAsked;
+  return SaveFileName(parent);
+}
+
 std::optional<QString> ScriptedDialogs::SaveExportName(QWidget*, const app::ExportType& type) {
   WhileOpen();
   exportFilters << type.filter;
@@ -46,6 +51,15 @@ bool ScriptedDialogs::Confirm(QWidget*, const QString& question) {
   if (confirmAnswers.empty()) return false;
   const bool answer = confirmAnswers.front();
   confirmAnswers.pop_front();
+  return answer;
+}
+
+app::SaveChoice ScriptedDialogs::AskSaveChanges(QWidget*, const QString& name) {
+  WhileOpen();
+  saveChangesNames << name;
+  if (saveChangesAnswers.empty()) return app::SaveChoice::Discard;
+  const app::SaveChoice answer = saveChangesAnswers.front();
+  saveChangesAnswers.pop_front();
   return answer;
 }
 
