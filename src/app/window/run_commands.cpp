@@ -8,7 +8,6 @@
 #include "app/panels/run_control.h"
 #include "app/plot/run_plot_window.h"
 #include "app/window/main_window.h"
-#include "kelvora/model_step.h"
 
 namespace kelvora::app {
 
@@ -64,22 +63,15 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
   int counter = startCount;
   // The plot starts from the state the run starts from.
   if (runPlot_) runPlot_->AddStep(model_, counter);
+  drawRate_.StartRun();
   do {
-    ++counter;
-    StepOptions options;
-    options.Cool = parameterPanel_->Cool();
-    options.Fv = parameterPanel_->Fv();
-    RunModelStep(model_, options);
-    model_.StepCounter = counter;
-    if (state_.ShowTime) runControl_->ShowStepCount(counter);
-    DrawTaonImage();
-    if (parameterPanel_->ListsEveryStep()) FillListing();
-    if (runPlot_) runPlot_->AddStep(model_, counter);
-    if (stepObserver_) stepObserver_();
+    AdvanceOneStep(counter);
+    // Every step, drawn or not, lets the window's events through.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The window may have been destroyed by an event handled just now.
     if (!*alive) return LoopEnd::WindowGone;
   } while (!model_.Stopped);
+  DrawOwedStep();
   return LoopEnd::Stopped;
 }
 
