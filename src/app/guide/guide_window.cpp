@@ -29,13 +29,36 @@ QToolButton* TextButton(const QString& text, const char* name, QWidget* parent) 
 // is for the desktop.
 bool StaysInWindow(const QUrl& url) { return url.isLocalFile() || url.scheme().isEmpty(); }
 
+// Qt's rich text does not know HTML5's sectioning elements and runs them
+// into the text around them; as the blocks they are, a picture and its
+// caption stand on lines of their own, as in a web browser.
+QByteArray WithKnownBlocks(QByteArray html) {
+  static const std::pair<const char*, const char*> blocks[] = {
+      {"<nav>", "<div>"}, {"</nav>", "</div>"}, {"<figure>", "<div>"}, {"</figure>", "</div>"},
+      {"<figcaption>", "<p><i>"}, {"</figcaption>", "</i></p>"},
+  };
+  for (const auto& [element, known] : blocks) html.replace(element, known);
+  return html;
+}
+
+class GuideBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    QVariant resource = QTextBrowser::loadResource(type, name);
+    if (type == QTextDocument::HtmlResource) return WithKnownBlocks(resource.toByteArray());
+    return resource;
+  }
+};
+
 }  // namespace
 
 GuideWindow::GuideWindow(Dialogs& dialogs, const QString& guide, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs) {
   setObjectName(QStringLiteral("GuideWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
-  browser_ = new QTextBrowser(this);
+  browser_ = new GuideBrowser(this);
   browser_->setObjectName(QStringLiteral("GuideBrowser"));
   // Links are followed here, so that a web address never ends up as a
   // blank page inside the window.
