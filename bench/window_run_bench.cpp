@@ -2,10 +2,13 @@
 // against the bare model step on the same 100-taon cloud: the drawing must
 // cost the user no more than a tenth of the simulation speed. The same run
 // with the run plot open shows what sampling every step and redrawing the
-// chart costs: at most 5 % of the window's step rate.
+// chart costs: at most 5 % of the window's step rate. Drawing at the
+// display's rate (at most 60 drawings a second, events still handled every
+// step) must keep the run at 0.9 of the bare rate or more.
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <chrono>
@@ -41,7 +44,7 @@ class SilentDialogs : public kelvora::app::Dialogs {
 };
 
 struct Rates {
-  double bare = 0, window = 0, plotted = 0;
+  double bare = 0, window = 0, plotted = 0, displayRate = 0;
 } rates;
 
 void LoadCloud(Model& m) {
@@ -78,19 +81,22 @@ void BM_BareModelSteps(benchmark::State& state) {
 }
 
 // The window's own run loop, started by Go and stopped by Go after
-// StepsPerRun steps, drawing every step as a user sees it; with the run plot
-// open when `withPlot`. The step counter is never reset, so the plot goes
+// `stepsPerRun` steps, drawing every step as a user sees it (or at the
+// display's rate when `atDisplayRate`); with the run plot open when
+// `withPlot`. The step counter is never reset, so the plot goes
 // on growing (and thinning its samples) as in a long run.
-double WindowRunRate(benchmark::State& state, bool withPlot) {
+double WindowRunRate(benchmark::State& state, bool withPlot, bool atDisplayRate = false,
+                     int stepsPerRun = StepsPerRun) {
   QTemporaryDir dir;
   SilentDialogs dialogs;
   TMainForm form(dialogs, dir.filePath(QStringLiteral("Start.kvs")).toStdString());
   form.show();
   if (withPlot) form.RunPlotClick();
+  if (atDisplayRate) form.findChild<QAction*>(QStringLiteral("DrawAtDisplayRate"))->trigger();
   QApplication::processEvents();
   int steps = 0;
   form.setStepObserver([&] {
-    if (++steps == StepsPerRun) form.GoClick();
+    if (++steps == stepsPerRun) form.GoClick();
   });
   double seconds = 0;
   for (auto _ : state) {
@@ -103,7 +109,7 @@ double WindowRunRate(benchmark::State& state, bool withPlot) {
     seconds += SecondsSince(begin);
   }
   if (withPlot && form.runPlot() == nullptr) state.SkipWithError("the run plot closed");
-  const double rate = static_cast<double>(StepsPerRun * state.iterations()) / seconds;
+  const double rate = static_cast<double>(stepsPerRun * state.iterations()) / seconds;
   state.counters["steps_per_s"] = rate;
   return rate;
 }
@@ -112,9 +118,17 @@ void BM_WindowRunSteps(benchmark::State& state) { rates.window = WindowRunRate(s
 
 void BM_WindowRunStepsWithPlot(benchmark::State& state) { rates.plotted = WindowRunRate(state, true); }
 
+// The same run drawing at most 60 times a second. Every run draws its
+// first and its last step, so the runs are long enough for the rate to
+// show.
+void BM_WindowRunStepsAtDisplayRate(benchmark::State& state) {
+  rates.displayRate = WindowRunRate(state, false, true, 50 * StepsPerRun);
+}
+
 BENCHMARK(BM_BareModelSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_WindowRunSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_WindowRunStepsWithPlot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_WindowRunStepsAtDisplayRate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
@@ -127,6 +141,16 @@ int main(int argc, char** argv) {
   if (rates.bare > 0 && rates.window > 0) {
     std::printf("window run: %.1f steps/s, bare model: %.1f steps/s, window/bare = %.3f\n",
                 rates.window, rates.bare, rates.window / rates.bare);
+  }
+  if (rates.bare > 0 && rates.window > 0) {
+    // What one step costs the window beyond the model step: drawing, the
+    // counter and handling the events.
+    std::printf("drawing and event handling: %.3f ms per step\n", 1000 * (1 / rates.window - 1 / rates.bare));
+  }
+  if (rates.bare > 0 && rates.displayRate > 0) {
+    std::printf("at display rate: %.1f steps/s, display-rate/bare = %.3f, %.3f ms per step beyond the model\n",
+                rates.displayRate, rates.displayRate / rates.bare,
+                1000 * (1 / rates.displayRate - 1 / rates.bare));
   }
   if (rates.window > 0 && rates.plotted > 0) {
     std::printf("with the run plot: %.1f steps/s, without: %.1f steps/s, slowdown %.2f %%\n",

@@ -174,7 +174,7 @@ class PictureSaveTest : public QObject {
       if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_P)) ++withKey;
     }
     QCOMPARE(withKey, 1);
-    QCOMPARE(Control<QAction>(form, "SavePicture1")->text(), QStringLiteral("Save Picture..."));
+    QCOMPARE(Control<QAction>(form, "SavePicture1")->text(), QStringLiteral("Save &Picture..."));
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(h.dialogs.exportFilters, QStringList{app::PngExport().filter});
   }

@@ -1,7 +1,8 @@
 // Help > User Guide: the installed guide beside the program is preferred to
-// the build tree's copy, the one found is handed to the desktop as a local
-// file URL, a missing guide or a desktop that cannot open it gets an error
-// box, and the older help items keep their keys.
+// the build tree's copy, the one found opens in the program's guide window
+// without the desktop's help, a missing guide or a desktop that cannot open
+// it from "Open in browser" gets an error box, and the older help items
+// keep their keys.
 
 #include <QAction>
 #include <QDir>
@@ -12,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
 
+#include "app/guide/guide_window.h"
 #include "app/platform/user_guide.h"
 #include "support/form_harness.h"
 
@@ -105,7 +109,10 @@ void UserGuideTest::menuItemOpensTheGuide() {
   QAction* guide = MenuItem(form, QStringLiteral("Help"), QStringLiteral("User Guide"));
   QVERIFY(guide != nullptr);
   guide->trigger();
-  QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(layout.installed)});
+  QVERIFY(form.guideWindow() != nullptr);
+  QCOMPARE(form.guideWindow()->browser()->source(), QUrl::fromLocalFile(layout.installed));
+  // The guide needs no browser of the desktop.
+  QVERIFY(opened.isEmpty());
   QVERIFY(h.dialogs.errors.isEmpty());
 }
 
@@ -119,6 +126,7 @@ void UserGuideTest::missingGuideSaysWhereItLooked() {
   app::TMainForm& form = h.CreateShownEasySquare();
   MenuItem(form, QStringLiteral("Help"), QStringLiteral("User Guide"))->trigger();
   QVERIFY(!opened);
+  QVERIFY(form.guideWindow() == nullptr);
   QCOMPARE(h.dialogs.errors.size(), 1);
   const QString error = h.dialogs.errors.front();
   QVERIFY2(error.startsWith(QStringLiteral("The user guide was not found")), qPrintable(error));
@@ -133,6 +141,8 @@ void UserGuideTest::desktopThatCannotOpenIsReported() {
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
   MenuItem(form, QStringLiteral("Help"), QStringLiteral("User Guide"))->trigger();
+  QVERIFY(h.dialogs.errors.isEmpty());
+  form.guideWindow()->findChild<QToolButton*>(QStringLiteral("GuideOpenInBrowser"))->click();
   QCOMPARE(h.dialogs.errors,
            QStringList{QStringLiteral("No program could open the user guide %1.").arg(layout.built)});
 }

@@ -22,6 +22,8 @@ QTableWidgetItem* ReadOnlyItem() {
 
 ListingTable::ListingTable(QWidget* parent) : QTableWidget(MaxTaons, ListedAxes, parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One Tab stop: the arrows move within the listing, Tab leaves it.
+  setTabKeyNavigation(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ClipCellTexts(*this);

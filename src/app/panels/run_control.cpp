@@ -58,7 +58,7 @@ RunControl::RunControl(QWidget* parent) : OverlayPanel(parent) {
   null00_->setText(QStringLiteral("0"));
   null00_->setFont(SansFont(16, true));
   null00_->setToolTip(QStringLiteral("Make null of velocity"));
-  null00_->setFocusPolicy(Qt::NoFocus);
+  null00_->setFocusPolicy(Qt::TabFocus);
   null00_->setGeometry(0, 104, 17, 23);
   connect(null00_, &QToolButton::clicked, this, &RunControl::nullClicked);
 
@@ -68,6 +68,17 @@ RunControl::RunControl(QWidget* parent) : OverlayPanel(parent) {
   go_->setGeometry(3, 152, 86, 25);
   go_->setEnabled(false);
   connect(go_, &QPushButton::clicked, this, &RunControl::goClicked);
+
+  // In the gap right of the view buttons, above the lamps, so that nothing
+  // else moves.
+  step_ = new QToolButton(this);
+  step_->setObjectName(QStringLiteral("Step"));
+  step_->setText(QStringLiteral("Step"));
+  step_->setFont(SansFont(9, true));
+  step_->setToolTip(QStringLiteral("One step of the run (Ctrl+T)"));
+  step_->setGeometry(93, 105, 26, 22);
+  step_->setFocusPolicy(Qt::TabFocus);
+  connect(step_, &QToolButton::clicked, this, &RunControl::stepClicked);
 
   shapeRed_ = new ShapeCircle(this);
   shapeRed_->setObjectName(QStringLiteral("ShapeRed"));
@@ -85,6 +96,7 @@ void RunControl::SetRunning(bool running) {
   go_->setText(running ? QStringLiteral("Stop") : QStringLiteral("Go"));
   shapeRed_->SetBrushColor(running ? colors::Red : colors::Maroon);
   shapeLime_->SetBrushColor(running ? colors::Green : colors::Lime);
+  EnableStep();
 }
 
 bool RunControl::GoTakesKey(int key) const {
@@ -96,7 +108,14 @@ bool RunControl::GoTakesKey(int key) const {
 // The click may run a whole run loop, during which the window can go.
 void RunControl::PressGo() { go_->click(); }
 
-void RunControl::SetGoEnabled(bool enabled) { go_->setEnabled(enabled); }
+void RunControl::SetGoEnabled(bool enabled) {
+  go_->setEnabled(enabled);
+  EnableStep();
+}
+
+bool RunControl::GoEnabled() const { return go_->isEnabled(); }
+
+void RunControl::EnableStep() { step_->setEnabled(go_->isEnabled() && !goCancelKind_); }
 
 void RunControl::SetNullEnabled(bool enabled) { null00_->setEnabled(enabled); }
 

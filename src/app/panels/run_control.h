@@ -1,8 +1,8 @@
 #pragma once
 // The run control of the main window's right panel: "Go" (which reads
-// "Stop" during a run), the step counter "LTime" under its caption, the
-// zero-velocity button "Null00" and two lamps that show whether a run is
-// on.
+// "Stop" during a run), "Step" beside it for a single step between runs,
+// the step counter "LTime" under its caption, the zero-velocity button
+// "Null00" and two lamps that show whether a run is on.
 
 #include "app/panels/overlay_panel.h"
 
@@ -28,7 +28,9 @@ class RunControl : public OverlayPanel {
   bool GoTakesKey(int key) const;
   void PressGo();
 
+  // Step follows Go: usable when Go is and no run is going.
   void SetGoEnabled(bool enabled);
+  bool GoEnabled() const;
   void SetNullEnabled(bool enabled);
   // "Yes Null" after the velocities were zeroed, "0" otherwise.
   void ShowVelocitiesZeroed(bool zeroed);
@@ -39,11 +41,15 @@ class RunControl : public OverlayPanel {
 
  signals:
   void goClicked();
+  void stepClicked();
   void nullClicked();
   void timeDoubleClicked();
 
  private:
+  void EnableStep();
+
   QPushButton* go_ = nullptr;
+  QToolButton* step_ = nullptr;
   bool goCancelKind_ = false;
   DoubleClickLabel* lTime_ = nullptr;
   QToolButton* null00_ = nullptr;

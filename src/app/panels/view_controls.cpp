@@ -46,7 +46,9 @@ void ViewControls::CreateButtons() {
     b->setObjectName(QString::fromLatin1(layout.name));
     if (layout.arrow) b->setText(QString(QChar(layout.arrow)));
     b->setFont(ArrowFont(15));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed by Space, but a click leaves the focus
+    // where it was, so a parameter box is not left by turning the view.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(layout.x, layout.y, layout.w, 22);
     connect(b, &QToolButton::clicked, this, layout.clicked);
   }

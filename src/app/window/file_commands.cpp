@@ -33,6 +33,7 @@ void TMainForm::RememberStartTarget() {
   // Absolute, or the next start from another folder would miss the file.
   model_.StartTarget = StartTargetFor(model_.CurrentFileName);
   WriteStartFile(startFilePath_, model_.StartTarget);
+  RememberRecent(model_.StartTarget);
 }
 
 void TMainForm::New1Click() {

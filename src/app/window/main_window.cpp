@@ -3,13 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include "app/window/about_box.h"
@@ -20,7 +17,8 @@
 #include "app/panels/panel_controls.h"
 #include "app/panels/run_control.h"
 #include "app/platform/program_icon.h"
-#include "app/platform/user_guide.h"
+#include "app/window/menu_access_keys.h"
+#include "app/window/recent_files.h"
 
 namespace kelvora::app {
 
@@ -45,6 +43,10 @@ TMainForm::TMainForm(Dialogs& dialogs, std::string startFilePath, QWidget* paren
   createActions();
   createMenus();
   createLayout();
+  createRecentMenu();
+  createStepAndDrawRate();
+  SetMenuAccessKeys(menuBar());
+  setKeyboardOrder();
   resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
@@ -134,43 +136,6 @@ void TMainForm::createMenus() {
 }
 
 void TMainForm::Exit1Click() { close(); }
-
-void TMainForm::About1Click() { aboutBox_->exec(); }
-
-void TMainForm::Help1Click() {}
-
-void TMainForm::UserGuideClick() {
-  const GuideLocations where = CurrentGuideLocations();
-  const QString guide = FindUserGuide(where);
-  if (guide.isEmpty()) {
-    dialogs_.Error(this, ErrorBoxText(QStringLiteral("The user guide was not found; looked for %1")
-                                          .arg(UserGuideCandidates(where).join(QStringLiteral(" and ")))));
-    return;
-  }
-  if (!OpenOnDesktop(QUrl::fromLocalFile(guide))) {
-    dialogs_.Error(this, ErrorBoxText(QStringLiteral("No program could open the user guide %1").arg(guide)));
-  }
-}
-
-namespace {
-
-// The help files are not shipped; one placed beside the program's current
-// folder opens in whatever the desktop uses for it.
-void ShowHelpContents(const QString& helpFile) {
-  if (QFileInfo::exists(helpFile)) QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()));
-}
-
-}  // namespace
-
-void TMainForm::RusHelpClick() {
-  helpFile_ = QStringLiteral("HlpArtRu.hlp");
-  ShowHelpContents(helpFile_);
-}
-
-void TMainForm::PolHelpClick() {
-  helpFile_ = QStringLiteral("HlpArtPl.hlp");
-  ShowHelpContents(helpFile_);
-}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // A run stops after its current step; the window closes once the run

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/platform/error_report.h"
+#include "app/window/draw_rate.h"
 #include "app/window/main_state.h"
 #include "app/window/model_snapshot.h"
 #include "app/window/unsaved_changes.h"
@@ -32,8 +33,10 @@ namespace kelvora::app {
 
 class CommentPage;
 class Dialogs;
+class GuideWindow;
 class ListingPage;
 class ParameterPanel;
+class RecentFiles;
 class RunControl;
 class RunPlotWindow;
 class SceneWidget;
@@ -63,6 +66,10 @@ class TMainForm : public QMainWindow {
   bool isRunning() const { return runDepth_ > 0; }
   // The run plot window while it is open.
   RunPlotWindow* runPlot() const;
+  // The user guide's window while it is open.
+  GuideWindow* guideWindow() const;
+  // File > Recent's list.
+  const RecentFiles& recentFiles() const { return *recent_; }
   // Called after every completed run step (tests stop runs from here).
   void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
@@ -93,6 +100,14 @@ class TMainForm : public QMainWindow {
   void Up1Click();
   void Down1Click();
   void GoClick();
+  // One step of the run loop while no run is going (Ctrl+T, "Step").
+  void StepClick();
+  // View > "Draw every step" and "Draw at display rate".
+  void DrawEveryStepClick();
+  void DrawAtDisplayRateClick();
+  // File > Recent: opens the entry as File > Open does; an entry that can
+  // no longer be read changes nothing, and a missing one leaves the list.
+  void OpenRecentClick(const QString& path);
   void LTimeDblClick();
   void Null00Click();
   void EditDTExit();
@@ -112,7 +127,8 @@ class TMainForm : public QMainWindow {
   void Spiral1Click();
   void Exit1Click();
   void About1Click();
-  // Opens the user guide in the desktop's browser, or says it is missing.
+  // Opens the user guide in the program's own window, or says it is
+  // missing.
   void UserGuideClick();
   void Help1Click();
   void RusHelpClick();
@@ -131,6 +147,8 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab follow the window's keyboard order.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // File > Open's work once a path is chosen.
@@ -146,6 +164,11 @@ class TMainForm : public QMainWindow {
   void connectRunControl();
   void connectParameterPanel();
   void placeBottomPanel();
+  void createRecentMenu();
+  void createStepAndDrawRate();
+  // Tab's order through the window: the pages, the file name, the view
+  // and run controls, then the parameters.
+  void setKeyboardOrder();
 
   // Runs a handler; a failure ends it and shows the error box. The title
   // then says whether the model still equals its file.
@@ -193,6 +216,12 @@ class TMainForm : public QMainWindow {
   // Run control.
   enum class LoopEnd { Stopped, WindowGone };
   LoopEnd RunLoop(int startCount);
+  // Steps 1 to 7 of a loop step: the step, the counter, the drawing as the
+  // drawing rate allows, the plot and the step observer.
+  void AdvanceOneStep(int& counter);
+  void DrawStep();
+  // Draws the last step of a run when the drawing rate skipped it.
+  void DrawOwedStep();
   void EnableModelCommands(bool enabled);
   // The image commands and zeroing the velocities, offered only between runs.
   void EnableBetweenRunCommands(bool enabled);
@@ -206,6 +235,11 @@ class TMainForm : public QMainWindow {
   // File helpers.
   void LoadComment();
   void RememberStartTarget();
+  void FillRecentMenu();
+  // Puts `path` first in File > Recent.
+  void RememberRecent(const std::string& path);
+  // A help file when it exists, otherwise the user guide.
+  void ShowHelpFile(const QString& helpFile);
   // Asks for a name, makes it the current file and writes the configuration
   // and the start file; the zero-velocity save and Save As share it.
   void SaveUnderChosenName(const std::optional<QString>& chosen);
@@ -230,6 +264,10 @@ class TMainForm : public QMainWindow {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   QUndoStack* undoStack_ = nullptr;
   SavedFiles savedFiles_;
+  DrawRate drawRate_;
+  std::unique_ptr<RecentFiles> recent_;
+  // The controls Tab stops at, in order.
+  QList<QWidget*> keyboardOrder_;
 
   // Menu.
   QMenu* fileMenu_ = nullptr;
@@ -261,6 +299,10 @@ class TMainForm : public QMainWindow {
   QAction* polHelp_ = nullptr;
   QAction* about1_ = nullptr;
   QAction* userGuide_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QAction* step1_ = nullptr;
+  QAction* drawEveryStep_ = nullptr;
+  QAction* drawAtDisplayRate_ = nullptr;
 
   // Window parts.
   QWidget* client_ = nullptr;
@@ -280,6 +322,8 @@ class TMainForm : public QMainWindow {
   TAboutBox* aboutBox_ = nullptr;
   // Deletes itself when closed; while it exists every run step is sampled.
   QPointer<RunPlotWindow> runPlot_;
+  // Deletes itself when closed.
+  QPointer<GuideWindow> guide_;
 };
 
 }  // namespace kelvora::app

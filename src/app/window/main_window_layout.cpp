@@ -72,7 +72,7 @@ void TMainForm::createPages(QWidget* pan) {
   pageControl_ = new QTabWidget(pan);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
   pageControl_->setGeometry(2, 0, 349, 152);
-  pageControl_->setFocusPolicy(Qt::NoFocus);
+  pageControl_->setFocusPolicy(Qt::TabFocus);
   listingPage_ = new ListingPage;
   pageControl_->addTab(listingPage_, QStringLiteral("Listing"));
   commentPage_ = new CommentPage;

@@ -9,7 +9,6 @@
 #include "app/platform/dialogs.h"
 #include "app/plot/run_plot_window.h"
 #include "app/window/main_window.h"
-#include "kelvora/model_step.h"
 
 namespace kelvora::app {
 
@@ -71,23 +70,16 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
   UpdateEditMenu();
   // The plot starts from the state the run starts from.
   if (runPlot_) runPlot_->AddStep(model_, counter);
+  drawRate_.StartRun();
   do {
-    ++counter;
-    StepOptions options;
-    options.Cool = parameterPanel_->Cool();
-    options.Fv = parameterPanel_->Fv();
-    RunModelStep(model_, options);
-    model_.StepCounter = counter;
-    if (state_.ShowTime) runControl_->ShowStepCount(counter);
-    DrawTaonImage();
-    if (parameterPanel_->ListsEveryStep()) FillListing();
-    if (runPlot_) runPlot_->AddStep(model_, counter);
+    AdvanceOneStep(counter);
     if (counter == startCount + 1) ShowModified();
-    if (stepObserver_) stepObserver_();
+    // Every step, drawn or not, lets the window's events through.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The window may have been destroyed by an event handled just now.
     if (!*alive) return LoopEnd::WindowGone;
   } while (!model_.Stopped);
+  DrawOwedStep();
   return LoopEnd::Stopped;
 }
 

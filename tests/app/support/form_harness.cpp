@@ -78,11 +78,21 @@ void RunUntil(app::TMainForm& form, int last) {
   form.setStepObserver(nullptr);
 }
 
+QString Caption(const QString& text) {
+  QString caption;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    // "&&" is one '&' shown; a single '&' only marks the access key.
+    if (text[i] == QLatin1Char('&') && ++i == text.size()) break;
+    caption += text[i];
+  }
+  return caption;
+}
+
 QAction* MenuItem(app::TMainForm& form, const QString& menu, const QString& text) {
   for (QAction* bar : form.menuBar()->actions()) {
-    if (bar->text() != menu || bar->menu() == nullptr) continue;
+    if (Caption(bar->text()) != menu || bar->menu() == nullptr) continue;
     for (QAction* action : bar->menu()->actions()) {
-      if (action->text() == text) return action;
+      if (Caption(action->text()) == text) return action;
     }
   }
   return nullptr;

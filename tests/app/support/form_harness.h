@@ -65,7 +65,10 @@ void StopAt(app::TMainForm& form, int last);
 // Presses Go and lets the run go on until the step counter reaches `last`.
 void RunUntil(app::TMainForm& form, int last);
 
-// The item `text` of the menu bar's menu `menu`, or nullptr.
+// A menu caption as shown, without the mark of its access key ("&File"
+// is "File", "&&" is "&").
+QString Caption(const QString& text);
+// The item captioned `text` of the menu bar's menu `menu`, or nullptr.
 QAction* MenuItem(app::TMainForm& form, const QString& menu, const QString& text);
 
 // Finds a named child control of the window.
