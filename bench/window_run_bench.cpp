@@ -32,10 +32,14 @@ class SilentDialogs : public kelvora::app::Dialogs {
  public:
   std::optional<QString> OpenFileName(QWidget*) override { return std::nullopt; }
   std::optional<QString> SaveFileName(QWidget*) override { return std::nullopt; }
+  std::optional<QString> SaveAsFileName(QWidget*) override { return std::nullopt; }
   std::optional<QString> SaveExportName(QWidget*, const kelvora::app::ExportType&) override {
     return std::nullopt;
   }
   bool Confirm(QWidget*, const QString&) override { return false; }
+  kelvora::app::SaveChoice AskSaveChanges(QWidget*, const QString&) override {
+    return kelvora::app::SaveChoice::Cancel;
+  }
   void Information(QWidget*, const QString&) override {}
   void Error(QWidget*, const QString& text) override {
     std::fprintf(stderr, "unexpected error: %s\n", qPrintable(text));

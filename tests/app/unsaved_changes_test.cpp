@@ -101,6 +101,9 @@ class UnsavedChangesTest : public QObject {
   void commandsAskFirst();
   void noQuestionForAModelEqualToItsFile_data();
   void noQuestionForAModelEqualToItsFile();
+  void questionNamesTheFile_data();
+  void questionNamesTheFile();
+  void aRepaintRenamingTheModelIsNoChange();
   void aFailedSaveKeepsTheWindow();
   void exitDuringARunStopsThenAsks_data();
   void exitDuringARunStopsThenAsks();
@@ -221,6 +224,53 @@ void UnsavedChangesTest::noQuestionForAModelEqualToItsFile() {
   QCOMPARE(h.dialogs.saveChangesNames, QStringList());
   QVERIFY(c.wentOn(h, form));
   QCOMPARE(FormHarness::ReadBytes(h.PathOf("opened.kvl")), fileBefore);
+}
+
+void UnsavedChangesTest::questionNamesTheFile_data() {
+  QTest::addColumn<QString>("startFile");
+  QTest::addColumn<QString>("asked");
+  QTest::newRow("a configuration") << "opened.kvl" << "opened.kvl";
+  QTest::newRow("the easy square, from the spiral") << "" << "This is a stabil structur of taons";
+}
+
+void UnsavedChangesTest::questionNamesTheFile() {
+  QFETCH(QString, startFile);
+  QFETCH(QString, asked);
+  FormHarness h;
+  if (startFile.isEmpty()) {
+    h.WriteStartFile("");
+  } else {
+    h.StartOn(SampleModel(), startFile);
+  }
+  app::TMainForm& form = h.CreateShown();
+  if (startFile.isEmpty()) Trigger(form, "Daons1");
+  QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora"));
+  EnterAndLeave(Control<QLineEdit>(form, "EditB2"), app::NumberText(3));
+  h.dialogs.saveChangesAnswers = {SaveChoice::Cancel};
+  Trigger(form, "Exit1");
+  QCOMPARE(h.dialogs.saveChangesNames, QStringList{asked});
+}
+
+// A repaint names the model after the start file, which for the easy
+// square names nothing: that is no change, and a later change is saved
+// under a name the user chooses.
+void UnsavedChangesTest::aRepaintRenamingTheModelIsNoChange() {
+  FormHarness h;
+  h.WriteStartFile("");
+  app::TMainForm& form = h.CreateShown();
+  Trigger(form, "Daons1");
+  form.FormPaint();
+  QCOMPARE(form.model().CurrentFileName, std::string());
+  QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora"));
+  EnterAndLeave(Control<QLineEdit>(form, "EditB2"), app::NumberText(3));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora*"));
+  h.dialogs.saveChangesAnswers = {SaveChoice::Save};
+  h.dialogs.saveAnswers = {h.QPathOf("square.kvl")};
+  Trigger(form, "Exit1");
+  QCOMPARE(h.dialogs.saveChangesNames, QStringList{QStringLiteral("This is a stabil structur of taons")});
+  QCOMPARE(h.dialogs.saveAsAsked, 1);
+  QCOMPARE(StoredModel(h.PathOf("square.kvl")).GroupParams[B2], 3.0L);
+  QVERIFY(!form.isVisible());
 }
 
 void UnsavedChangesTest::aFailedSaveKeepsTheWindow() {

@@ -38,10 +38,14 @@ class NoDialogs : public kelvora::app::Dialogs {
  public:
   std::optional<QString> OpenFileName(QWidget*) override { Fail("an open dialog"); }
   std::optional<QString> SaveFileName(QWidget*) override { Fail("a save dialog"); }
+  std::optional<QString> SaveAsFileName(QWidget*) override { Fail("a Save As dialog"); }
   std::optional<QString> SaveExportName(QWidget*, const kelvora::app::ExportType&) override {
     Fail("an export dialog");
   }
   bool Confirm(QWidget*, const QString& question) override { Fail(question); }
+  kelvora::app::SaveChoice AskSaveChanges(QWidget*, const QString& name) override {
+    Fail("Save changes to " + name + "?");
+  }
   void Information(QWidget*, const QString& text) override { Fail(text); }
   void Error(QWidget*, const QString& text) override { Fail(text); }
 

@@ -47,7 +47,11 @@ void TMainForm::FormPaint() {
   if (model_.SpiralMode) {
     DrawSpiralImage();
   } else {
+    // The repaint renames the model after the start file; a model that
+    // equalled its file does not become a change by that.
+    const bool modified = IsModified();
     model_.CurrentFileName = model_.StartTarget;
+    if (!modified) RememberSaved();
     DrawTaonImage();
     FillListing();
   }

@@ -1,6 +1,8 @@
 // The window's side of unsaved changes: the "*" in the title and the
 // question before a command drops a model that differs from its file.
 
+#include <QLineEdit>
+
 #include "app/platform/dialogs.h"
 #include "app/panels/run_control.h"
 #include "app/window/main_window.h"
@@ -16,13 +18,22 @@ void TMainForm::ShowModified() {
 
 bool TMainForm::MaySetModelAside() {
   if (!IsModified()) return true;
-  switch (dialogs_.AskSaveChanges(this, QString::fromStdString(ShortFileName(model_)))) {
+  // Without a file name the question names what the name box shows.
+  const QString name = model_.CurrentFileName.empty() ? fName_->text()
+                                                      : QString::fromStdString(ShortFileName(model_));
+  switch (dialogs_.AskSaveChanges(this, name)) {
     case SaveChoice::Discard: return true;
     case SaveChoice::Cancel: return false;
     case SaveChoice::Save: break;
   }
   // A failed save shows its error and keeps the model where it is.
-  const bool saved = errors_.Run([this] { Save1Click(); });
+  const bool saved = errors_.Run([this] {
+    if (model_.CurrentFileName.empty()) {
+      SaveUnderChosenName(dialogs_.SaveAsFileName(this));
+    } else {
+      Save1Click();
+    }
+  });
   ShowModified();
   return saved && !IsModified();
 }
