@@ -15,6 +15,8 @@
 // Version 2 records every path relative to the checkpoint's own folder, so a
 // run folder copied or moved elsewhere goes on in its new place. Version 1
 // recorded absolute paths and no CRC of the outputs; it is still read.
+// Version 3 adds what the runaway warning needs to warn as the unbroken run
+// would: the kinetic energy at step 0 and the step it warned at, if it did.
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,7 @@
 namespace kelvora {
 
 // The format version EncodeCheckpoint writes.
-constexpr std::uint32_t CheckpointVersion = 2;
+constexpr std::uint32_t CheckpointVersion = 3;
 
 // The largest step, target or interval a checkpoint may hold: far beyond any
 // run, and low enough that a step plus an interval never overflows.
@@ -67,6 +69,12 @@ struct Checkpoint {
   // The view the "frames" output draws in, fixed when the run started, so
   // that frames after a resume match those before it.
   PictureView FramesView;
+  // The kinetic energy at step 0 of the whole run, which the runaway
+  // warning measures growth from; none before version 3.
+  std::optional<Extended> InitialKinetic;
+  // The step the runaway warning was given at; none when it was not (and
+  // always none before version 3, whose runs never warned).
+  std::optional<std::int64_t> RunawayStep;
 };
 
 // A checkpoint that cannot be used, with the reason.

@@ -238,8 +238,28 @@ void CheckSteps(const Checkpoint& c) {
   }
 }
 
+void WriteRunaway(Writer& w, const Checkpoint& c) {
+  w.Bool(c.InitialKinetic.has_value());
+  w.Real(c.InitialKinetic.value_or(0));
+  w.I64(c.RunawayStep.value_or(0));
+}
+
+// Step 0 never warns (the threshold lies above its energy), so 0 says "not
+// warned".
+void ReadRunaway(Reader& r, Checkpoint& c) {
+  const bool known = r.Bool();
+  const Extended initial = r.Real();
+  if (known) c.InitialKinetic = initial;
+  const std::int64_t step = r.I64();
+  if (step != 0) c.RunawayStep = step;
+}
+
 void CheckValues(const Checkpoint& c) {
   CheckSteps(c);
+  if (c.RunawayStep && (*c.RunawayStep < 1 || *c.RunawayStep > c.Step)) {
+    Reader::Impossible("a runaway warning at step " + std::to_string(*c.RunawayStep) +
+                       " of a run at step " + std::to_string(c.Step));
+  }
   if (c.Version >= 2) CheckPath(c.Out);
   for (const GrowingOutput& o : c.Outputs) CheckOutput(o, c.Outputs);
 }
@@ -285,6 +305,7 @@ std::string EncodeCheckpoint(const Checkpoint& c) {
   w.Text(c.Out);
   WriteOutputs(w, c.Outputs);
   WriteFramesView(w, c.FramesView);
+  WriteRunaway(w, c);
   w.U32(Crc32(w.bytes()));
   return std::move(w.bytes());
 }
@@ -303,6 +324,7 @@ Checkpoint DecodeCheckpoint(std::string_view bytes) {
   if (c.Version >= 2) c.Out = r.Text();
   c.Outputs = ReadOutputs(r, c.Version);
   if (c.Version >= 2) c.FramesView = ReadFramesView(r);
+  if (c.Version >= 3) ReadRunaway(r, c);
   if (!r.AtEnd()) Reader::Impossible("bytes after its last field");
   CheckValues(c);
   return c;

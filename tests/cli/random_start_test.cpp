@@ -14,6 +14,7 @@
 #include "cli/config/random_start.h"
 #include "cli/extended_text.h"
 #include "cli_harness.h"
+#include "kelvora/run_stats.h"
 
 namespace kelvora::cli::testing {
 namespace {
@@ -169,6 +170,101 @@ TEST(RandomStart, UsesTheWholeDrawSoNeighbouringSeedsAndSlotsDiffer) {
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
+
+}  // namespace
+}  // namespace kelvora::cli::testing
+
+namespace kelvora::cli::testing {
+namespace {
+
+// --zero-momentum, pinned with the same exact arithmetic outside the
+// program: each velocity of the plain start, the sums in slot order each
+// rounded to 64 significant bits, one rounded division, one rounded
+// subtraction; the momentum is the run log's sum of the results.
+struct ZeroMomentumCase {
+  const char* name;
+  std::uint64_t seed;
+  int present;
+  std::array<int, 3> slots;
+  std::array<std::array<const char*, 3>, 3> velocities;  // vx, vy, vz of each slot
+  std::array<const char*, 3> momentum;
+};
+
+void PrintTo(const ZeroMomentumCase& c, std::ostream* os) { *os << c.name; }
+
+class ZeroMomentum : public ::testing::TestWithParam<ZeroMomentumCase> {};
+
+TEST_P(ZeroMomentum, TakesAwayTheMeanVelocityToThePinnedBits) {
+  const ZeroMomentumCase& c = GetParam();
+  RandomStartOptions o;
+  o.seed = c.seed;
+  o.present = c.present;
+  const Model plain = MakeRandomStart(o);
+  o.zeroMomentum = true;
+  const Model m = MakeRandomStart(o);
+  for (std::size_t k = 0; k < c.slots.size(); ++k) {
+    const int i = c.slots[k];
+    EXPECT_EQ(ExtendedToHex(m.VelX[i]), c.velocities[k][0]) << "vx" << i;
+    EXPECT_EQ(ExtendedToHex(m.VelY[i]), c.velocities[k][1]) << "vy" << i;
+    EXPECT_EQ(ExtendedToHex(m.VelZ[i]), c.velocities[k][2]) << "vz" << i;
+    // The step starts from the copies: they follow.
+    EXPECT_EQ(ExtendedToHex(m.NextVelX[i]), c.velocities[k][0]) << "next vx" << i;
+  }
+  const RunStats s = ComputeRunStats(m, 0);
+  EXPECT_EQ(ExtendedToHex(s.MomentumX), c.momentum[0]);
+  EXPECT_EQ(ExtendedToHex(s.MomentumY), c.momentum[1]);
+  EXPECT_EQ(ExtendedToHex(s.MomentumZ), c.momentum[2]);
+  // Only the velocities change.
+  for (int i = 1; i <= MaxTaons; ++i) {
+    EXPECT_EQ(ExtendedToHex(m.PosX[i]), ExtendedToHex(plain.PosX[i])) << i;
+    EXPECT_EQ(m.TaonPresent[i], plain.TaonPresent[i]) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, ZeroMomentum,
+    ::testing::Values(
+        ZeroMomentumCase{"Seed42AllPresent", 42, 100, {1, 51, 100},
+                         {{{"BFFC895305F69622BCA2", "3FFC9D5B9FD6880C95C9", "BFFCA6C123309B3C9A00"},
+                           {"3FFCAAE0457C68846E17", "BFFC966DED96FB6AAF79", "BFFBD3A305120B6CEF7D"},
+                           {"3FF9C79D63357C4FD6C3", "BFF9A64AB8C220D9BBEE", "3FF9FD8C06B002D9049A"}}},
+                         {"BFC1A500000000000000", "BFBCC000000000000000", "3FBED000000000000000"}},
+        ZeroMomentumCase{"Seed7ThirtyPresent", 7, 30, {1, 51, 97},
+                         {{{"3FFCBE9D4E32F55BBC26", "BFFC85FA562D93BF090D", "BFFCB45A0F9455538040"},
+                           {"BFFC82A857DFCCCE7E41", "3FFBB4E33BF2DAF6C87F", "3FFCB340330FDE46A8E3"},
+                           {"3FFCCD558F0F228CC008", "3FF9C488BCE5F63F943C", "3FFCCB0047B80AD0BCD3"}}},
+                         {"BFBEC000000000000000", "3FC08000000000000000", "3FBD8000000000000000"}},
+        // One taon is its own mean: it comes to rest at +0.
+        ZeroMomentumCase{"OneTaonComesToRest", 0, 1, {1, 1, 1},
+                         {{{"00000000000000000000", "00000000000000000000", "00000000000000000000"},
+                           {"00000000000000000000", "00000000000000000000", "00000000000000000000"},
+                           {"00000000000000000000", "00000000000000000000", "00000000000000000000"}}},
+                         {"00000000000000000000", "00000000000000000000", "00000000000000000000"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// No taon present: nothing to average, and nothing goes wrong.
+TEST(ZeroMomentumStart, WithNoTaonPresentIsThePlainStart) {
+  RandomStartOptions o;
+  o.seed = 3;
+  o.present = 0;
+  const Model plain = MakeRandomStart(o);
+  o.zeroMomentum = true;
+  const Model m = MakeRandomStart(o);
+  for (int i = 1; i <= MaxTaons; ++i) EXPECT_EQ(ExtendedToHex(m.VelX[i]), ExtendedToHex(plain.VelX[i]));
+}
+
+// The option of the command gives the start above, and --set comes after it.
+TEST_F(CliTest, RandomZeroMomentumOptionWritesThatStart) {
+  const CliResult r = Cli({"random", "z.kvl", "--seed", "42", "--zero-momentum", "--set", "vx3=0.5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  RandomStartOptions o;
+  o.seed = 42;
+  o.zeroMomentum = true;
+  Model expected = MakeRandomStart(o);
+  expected.VelX[3] = 0.5L;
+  SyncTaonCopies(expected, 3);
+  EXPECT_EQ(MeaningfulBytes(RecordOf(PathOf("z.kvl"))), MeaningfulBytes(RecordBytes(expected)));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(SweepCollectTest, DashIsStandardOutput) {
   EXPECT_FALSE(Exists("-"));
   EXPECT_EQ(r.out.rfind("task,status,A1,kinetic_energy,", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("\n1,done,1,"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\n3,pending,2,,,,,,\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n3,pending,2,,,,,,,,,,,,\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
 }
 
@@ -99,15 +99,54 @@ TEST_F(SweepCollectTest, DamagedTasksAreRowsNotFailures) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<CsvLine> lines = SplitCsvLines(Slurp(PathOf("results.csv")));
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1].text, "0,damaged,-0.5,,,,,,");
-  EXPECT_EQ(lines[2].text, "1,damaged,,,,,,,");
-  EXPECT_EQ(lines[3].text, "2,fault,1.5,1.5,2.5,12,13,\"'=HYPERLINK(\"\"x\"\")\",0.100");
+  EXPECT_EQ(lines[1].text, "0,damaged,-0.5,,,,,,,,,,,,");
+  EXPECT_EQ(lines[2].text, "1,damaged,,,,,,,,,,,,,");
+  // Written as an earlier version wrote it: the later cells are empty.
+  EXPECT_EQ(lines[3].text, "2,fault,1.5,1.5,2.5,12,13,\"'=HYPERLINK(\"\"x\"\")\",0.100,,,,,,");
   // Task 3's record says A1=1.5 though the plan gives it 2: it ran so.
-  EXPECT_EQ(lines[4].text, "3,damaged,1.5,,,,,,");
+  EXPECT_EQ(lines[4].text, "3,damaged,1.5,,,,,,,,,,,,");
   for (const char* note : {"task 0: grid.d/task-0000/result.csv: not a task result; its row says damaged\n",
                            "task 1: grid.d/task-0001/settings.txt: not a task settings record; its row says damaged\n",
                            "task 3: grid.d/task-0003/run.ckpt: "}) {
     EXPECT_NE(r.err.find(note), std::string::npos) << note << "\n" << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace kelvora::cli::testing
+
+namespace kelvora::cli::testing {
+namespace {
+
+// A result of an earlier version has seven cells: it is read, and the
+// figures it did not have are empty cells; a warning step that is not a
+// step, or a figure that is not a number, makes the row damaged.
+TEST_F(SweepCollectTest, OlderAndNewerResultsAreRead) {
+  RunTasks({0, 1, 2, 3});
+  const struct {
+    int task;
+    const char* result;
+    const char* rowEnd;  // the row after the axis value
+  } cases[] = {
+      {0, "done,200,0.25,1.5,,,0.100\n", "0.25,1.5,200,,,0.100,,,,,,"},
+      {1, "done,200,0.25,1.5,,,0.100,-3,-2.75,0,1e-19,-0,57\n", "0.25,1.5,200,,,0.100,-3,-2.75,0,1e-19,-0,57"},
+      {2, "done,200,0.25,1.5,,,0.100,-3,-2.75,0,1e-19,-0,soon\n", ""},
+      {3, "done,200,0.25,1.5,,,0.100,-3,lots,0,0,0,\n", ""},
+  };
+  for (const auto& c : cases) Put(Task(c.task, "result.csv"), c.result);
+  const CliResult r = Cli({"sweep", "grid.toml", "--collect", "results.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<CsvLine> lines = SplitCsvLines(Slurp(PathOf("results.csv")));
+  ASSERT_EQ(lines.size(), 5u);
+  const char* values[] = {"-0.5", "1", "1.5", "2"};
+  for (const auto& c : cases) {
+    const std::string head = std::to_string(c.task) + ",";
+    const std::string& row = lines[static_cast<std::size_t>(c.task) + 1].text;
+    if (*c.rowEnd != '\0') {
+      EXPECT_EQ(row, head + "done," + values[c.task] + "," + c.rowEnd) << c.task;
+    } else {
+      EXPECT_EQ(row, head + "damaged," + values[c.task] + ",,,,,,,,,,,,") << c.task;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "cli/convert/csv_cells.h"
 #include "cli/sweep/sweep_plan.h"
 #include "cli/sweep/sweep_settings.h"
+#include "cli/sweep/sweep_tasks.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {
@@ -81,10 +83,16 @@ class SweepTest : public CliTest {
   std::string CollectedWithoutWallTime(const std::string& plan) const {
     const CliResult r = Cli({"sweep", plan, "--collect", "results.csv"});
     EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<CsvLine> lines = SplitCsvLines(Slurp(PathOf("results.csv")));
+    if (lines.empty()) return "";
+    const std::vector<std::string> header = SplitCsvCells(lines[0].text);
+    const auto wall = std::find(header.begin(), header.end(), "wall_seconds") - header.begin();
     std::string table;
-    for (const CsvLine& line : SplitCsvLines(Slurp(PathOf("results.csv")))) {
-      const std::size_t lastComma = line.text.rfind(',');
-      table += line.text.substr(0, lastComma) + "\n";
+    for (const CsvLine& line : lines) {
+      std::vector<std::string> cells = SplitCsvCells(line.text);
+      if (wall < static_cast<std::ptrdiff_t>(cells.size())) cells.erase(cells.begin() + wall);
+      for (std::size_t k = 0; k < cells.size(); ++k) table += (k ? "," : "") + CsvCell(cells[k]);
+      table += "\n";
     }
     return table;
   }

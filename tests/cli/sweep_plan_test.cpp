@@ -10,7 +10,9 @@
 #include "cli/cli_errors.h"
 #include "cli/sweep/sweep_axis.h"
 #include "cli/sweep/sweep_plan.h"
+#include "cli/sweep/sweep_record.h"
 #include "cli/sweep/sweep_result.h"
+#include "cli/sweep/sweep_settings.h"
 #include "cli/sweep/sweep_tasks.h"
 #include "kelvora/number_text.h"
 
@@ -74,6 +76,64 @@ TEST(SweepAxis, SeedRangesAreEveryWholeNumber) {
   EXPECT_EQ(plan.axes.at(0).values, (std::vector<std::string>{"7", "8", "9", "10"}));
   EXPECT_EQ(plan.start.kind, SweepStart::Random);
   EXPECT_EQ(plan.start.random.present, 10);
+}
+
+constexpr char RandomHead[] = "steps = 10\n[start]\nrandom = { seed = 1 }\n";
+
+// The axes of the start and of the run's switches, each with the values of
+// its kind, as lists and as ranges.
+TEST(SweepAxis, StartAndSwitchAxesTakeTheirKindOfValue) {
+  const SweepPlan plan = Parse(std::string(RandomHead) +
+                               "[[axis]]\nname = \"present\"\nfrom = 0\nto = 2\n"
+                               "[[axis]]\nname = \"box\"\nfrom = \"1\"\nto = \"2\"\ncount = 3\n"
+                               "[[axis]]\nname = \"speed\"\nvalues = [\"0\", 1]\n"
+                               "[[axis]]\nname = \"cool\"\nvalues = [true, false]\n"
+                               "[[axis]]\nname = \"fv\"\nvalues = [false]\n");
+  ASSERT_EQ(plan.axes.size(), 5u);
+  EXPECT_EQ(plan.axes[0].values, (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(plan.axes[1].values, (std::vector<std::string>{"1", "1.5", "2"}));
+  EXPECT_EQ(plan.axes[2].values, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(plan.axes[3].values, (std::vector<std::string>{"true", "false"}));
+  EXPECT_EQ(plan.axes[4].values, (std::vector<std::string>{"false"}));
+  // None of them is a setting of the configuration; the switches reach the run.
+  EXPECT_EQ(TaskAssignments(plan, 0), std::vector<std::string>());
+  const struct {
+    std::int64_t task;
+    bool cool, fv;
+  } switches[] = {{0, true, false}, {1, false, false}, {TaskCount(plan) - 1, false, false}};
+  for (const auto& c : switches) {
+    const TaskSwitches got = TaskSwitchesOf(plan, c.task);
+    EXPECT_EQ(got.cool, c.cool) << c.task;
+    EXPECT_EQ(got.fv, c.fv) << c.task;
+  }
+  // Without the axes the plan's own switches hold.
+  const TaskSwitches plain = TaskSwitchesOf(Parse("fv = false\ncool = true\n" + std::string(Head)), 0);
+  EXPECT_TRUE(plain.cool);
+  EXPECT_FALSE(plain.fv);
+}
+
+// Names tied together take each value together: one column, one record
+// entry and one --set each.
+TEST(SweepAxis, SeveralNamesTakeTheSameValue) {
+  const SweepPlan plan = Parse(std::string(Head) +
+                               "[[axis]]\nname = [\"A1\", \"A2\", \"A3\"]\nvalues = [\"0.5\", \"2\"]\n"
+                               "[[axis]]\nname = \"dt\"\nvalues = [\"0.001\"]\n");
+  EXPECT_EQ(TaskListCsv(plan), "task,A1,A2,A3,dt\n0,0.5,0.5,0.5,0.001\n1,2,2,2,0.001\n");
+  EXPECT_EQ(TaskAssignments(plan, 1),
+            (std::vector<std::string>{"A1=2", "A2=2", "A3=2", "dt=0.001"}));
+  const std::string record = TaskRecordText(ExpectedRecord(plan, 1, StartRecord(plan)));
+  EXPECT_NE(record.find("axis.A1=2\naxis.A2=2\naxis.A3=2\naxis.dt=0.001\n"), std::string::npos)
+      << record;
+}
+
+// [set] takes every name `run --set` takes, under the name the files use.
+TEST(SweepPlanFile, SetTakesEveryRunSetName) {
+  const SweepPlan plan = Parse(std::string(Head) +
+                               "[set]\nx12 = \"0.25\"\nu7 = \"-1\"\npresent12 = 0\nG3 = \"4\"\n");
+  std::vector<std::string> got;
+  for (const PlanSetting& s : plan.fixed) got.push_back(s.name + "=" + s.value);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"G3=4", "present12=0", "vx7=-1", "x12=0.25"}));
 }
 
 // Task numbers count through the axes as nested loops would, the first axis
@@ -236,6 +296,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "start.random.seed", "is missing"},
         BadPlan{"NegativeBox", "steps = 1\n[start]\nrandom = { seed = 2, box = \"-1\" }\n", 3,
                 "start.random.box", "0 or more"},
+        BadPlan{"PresentWithoutRandom", std::string(Head) + Axis + "name = \"present\"\nvalues = [1]\n", 5,
+                "axis[0].name", "a present axis needs a random start"},
+        BadPlan{"BoxWithoutRandom", std::string(Head) + Axis + "name = \"box\"\nvalues = [\"1\"]\n", 5,
+                "axis[0].name", "a box axis needs a random start"},
+        BadPlan{"SpeedAlsoInTheStart",
+                "steps = 1\n[start]\nrandom = { seed = 1, speed = \"1\" }\n" + Axis +
+                    "name = \"speed\"\nvalues = [\"2\"]\n",
+                5, "axis[0].name", "speed is also given in [start] random"},
+        BadPlan{"CoolAlsoAtTheTop", "cool = true\n" + std::string(Head) + Axis + "name = \"cool\"\nvalues = [false]\n",
+                6, "axis[0].name", "cool is also given at the top of the plan"},
+        BadPlan{"CoolNotABoolean", std::string(Head) + Axis + "name = \"cool\"\nvalues = [\"true\"]\n", 6,
+                "axis[0].values", "must be true or false"},
+        BadPlan{"FvAsARange", std::string(Head) + Axis + "name = \"fv\"\nfrom = false\nto = true\n", 4,
+                "axis[0].values", "is missing"},
+        BadPlan{"PresentTooMany", std::string(RandomHead) + Axis + "name = \"present\"\nvalues = [10, 101]\n", 6,
+                "axis[0].values", "at most 100"},
+        BadPlan{"PresentNotWhole", std::string(RandomHead) + Axis + "name = \"present\"\nvalues = [\"5\"]\n", 6,
+                "axis[0].values", "whole number"},
+        BadPlan{"NegativeSpeedRange",
+                std::string(RandomHead) + Axis + "name = \"speed\"\nfrom = \"-1\"\nto = \"1\"\ncount = 3\n", 4,
+                "axis[0].from", "0 or more"},
+        BadPlan{"NamesOfTwoKinds", std::string(Head) + Axis + "name = [\"A1\",\n  \"cool\"]\nvalues = [\"1\"]\n", 6,
+                "axis[0].name", "A1 and cool take different kinds of value"},
+        BadPlan{"NameTwiceOnAnAxis", std::string(Head) + Axis + "name = [\"A1\", \"A1\"]\nvalues = [\"1\"]\n", 5,
+                "axis[0].name", "A1 is named twice"},
+        BadPlan{"NoNames", std::string(Head) + Axis + "name = []\nvalues = [\"1\"]\n", 5, "axis[0].name",
+                "empty"},
+        BadPlan{"TiedNameOnASecondAxis",
+                std::string(Head) + Axis + "name = \"A2\"\nvalues = [\"1\"]\n" + Axis +
+                    "name = [\"A1\", \"A2\"]\nvalues = [\"2\"]\n",
+                8, "axis[1].name", "a second axis over A2"},
+        BadPlan{"AxisAlsoSetUnderItsOtherName",
+                std::string(Head) + "[set]\nu3 = \"1\"\n" + Axis + "name = \"vx3\"\nvalues = [\"2\"]\n", 7,
+                "axis[0].name", "vx3 is also in [set]"},
+        BadPlan{"SetTwiceUnderTwoNames", std::string(Head) + "[set]\nu3 = \"1\"\nvx3 = \"2\"\n", 6, "set.vx3",
+                "vx3 is set twice"},
+        BadPlan{"PresenceByteTooLarge", std::string(Head) + "[set]\npresent12 = 256\n", 5, "set.present12",
+                "at most 255"},
+        BadPlan{"SlotOutOfRange", std::string(Head) + "[set]\nx101 = \"1\"\n", 5, "set.x101",
+                "no such setting"},
         BadPlan{"HexNotTwentyDigits", std::string(Head) + "[set]\nA1 = \"0x3FFF\"\n", 5, "set.A1", ""},
         BadPlan{"TomlSyntax", std::string(Head) + "steps = = 2\n", 4, "", ""}),
     [](const ::testing::TestParamInfo<BadPlan>& p) { return std::string(p.param.name); });

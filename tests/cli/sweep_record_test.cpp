@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "cli/sweep/sweep_collect.h"
 #include "cli/sweep/sweep_plan.h"
 #include "cli/sweep/sweep_record.h"
@@ -95,6 +97,42 @@ TEST(CollectCells, FormulaLikeTextGetsAnApostrophe) {
       {"\tx", "'\tx"},           {"\rx", "\"'\rx\""}, {"=a,b", "\"'=a,b\""}, {"done", "done"},
       {"a=b", "a=b"},            {"", ""},        {"say \"hi\"", "\"say \"\"hi\"\"\""}};
   for (const auto& [text, cell] : cells) EXPECT_EQ(TextCell(text), cell) << text;
+}
+
+}  // namespace
+}  // namespace kelvora::cli
+
+namespace kelvora::cli {
+namespace {
+
+// The new kinds of axis are recorded like the others, so an edit of one is
+// found as a change of the task's settings (and --rerun-changed reruns it).
+TEST(TaskRecord, SwitchStartAndTiedAxesShowTheirChanges) {
+  const std::string start = "steps = 5\n[start]\nrandom = { seed = 1 }\n";
+  const auto record = [&](const std::string& axes) {
+    const SweepPlan plan = ParseSweepPlan(start + axes, "/p/grid.toml");
+    return ExpectedRecord(plan, 0, StartRecord(plan));
+  };
+  const struct {
+    const char* name;
+    std::string before, after;
+    std::optional<std::string> difference;
+  } cases[] = {
+      {"SameFlag", "[[axis]]\nname = \"fv\"\nvalues = [false]\n",
+       "[[axis]]\nname = \"fv\"\nvalues = [false, true]\n", std::nullopt},
+      {"OtherFlag", "[[axis]]\nname = \"fv\"\nvalues = [false]\n", "[[axis]]\nname = \"fv\"\nvalues = [true]\n",
+       "axis.fv is false there and true in the plan"},
+      {"OtherCount", "[[axis]]\nname = \"present\"\nvalues = [20]\n",
+       "[[axis]]\nname = \"present\"\nvalues = [30]\n", "axis.present is 20 there and 30 in the plan"},
+      {"ANameTiedOn", "[[axis]]\nname = [\"A1\", \"A2\"]\nvalues = [\"0.5\"]\n",
+       "[[axis]]\nname = [\"A1\", \"A2\", \"A3\"]\nvalues = [\"0.5\"]\n",
+       "axis.A3 is 0.5 in the plan and not set there"},
+      {"ATiedNameDropped", "[[axis]]\nname = [\"A1\", \"A2\"]\nvalues = [\"0.5\"]\n",
+       "[[axis]]\nname = \"A1\"\nvalues = [\"0.5\"]\n", "axis.A2 is 0.5 there and not in the plan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstDifference(record(c.before), record(c.after)), c.difference) << c.name;
+  }
 }
 
 }  // namespace

@@ -63,6 +63,73 @@ TEST_F(SweepTest, TasksDifferInTheirSettings) {
   EXPECT_NE(Slurp(Task(0, "out.kvl")), Slurp(Task(3, "out.kvl")));
 }
 
+// Axes of the start, of the run's switches and of tied names: each task is
+// `random` with its taon count, then `run` with its switches and every tied
+// name set.
+TEST_F(SweepTest, StartSwitchAndTiedAxesRunAsRandomThenRun) {
+  WritePlan("grid.toml",
+            "steps = 40\nlog_every = 10\n[start]\nrandom = { seed = 3, box = \"2\" }\n"
+            "[[axis]]\nname = \"present\"\nvalues = [5, 12]\n"
+            "[[axis]]\nname = \"fv\"\nvalues = [false, true]\n"
+            "[[axis]]\nname = \"cool\"\nvalues = [true]\n"
+            "[[axis]]\nname = [\"A1\", \"A2\", \"A3\"]\nvalues = [\"0.75\"]\n");
+  const struct {
+    int task;
+    const char* present;
+    bool fv;
+  } cases[] = {{0, "5", false}, {1, "5", true}, {2, "12", false}, {3, "12", true}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Cli({"sweep", "grid.toml", "--task", std::to_string(c.task), "--quiet"}).status, 0);
+    ASSERT_EQ(Cli({"random", "start.kvl", "--seed", "3", "--box", "2", "--present", c.present}).status, 0);
+    EXPECT_EQ(Slurp(Task(c.task, "start.kvl")), Slurp(PathOf("start.kvl"))) << "task " << c.task;
+    std::vector<std::string> run = {"run", "start.kvl", "plain.kvl", "--steps", "40", "--log", "plain.csv",
+                                    "--log-every", "10", "--quiet", "--cool", "--set", "A1=0.75",
+                                    "--set", "A2=0.75", "--set", "A3=0.75"};
+    if (!c.fv) run.push_back("--no-fv");
+    ASSERT_EQ(Cli(run).status, 0);
+    EXPECT_EQ(Slurp(Task(c.task, "out.kvl")), Slurp(PathOf("plain.kvl"))) << "task " << c.task;
+    EXPECT_EQ(Slurp(Task(c.task, "run.csv")), Slurp(PathOf("plain.csv"))) << "task " << c.task;
+  }
+  // The table has a column per name, with the values each task ran with.
+  const std::vector<CsvLine> lines = SplitCsvLines(CollectedWithoutWallTime("grid.toml"));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].text.rfind("task,status,present,fv,cool,A1,A2,A3,kinetic_energy,", 0), 0u)
+      << lines[0].text;
+  EXPECT_EQ(lines[3].text.rfind("2,done,12,false,true,0.75,0.75,0.75,", 0), 0u) << lines[3].text;
+}
+
+// The runaway start of the run's tests as a sweep task: its result and the
+// collected table name the step `run` warns at, and the other figures are
+// the run log's last row.
+TEST_F(SweepTest, ARunawayTaskRecordsItsWarningStep) {
+  WritePlan("grid.toml", "steps = 100\nlog_every = 100\n[start]\nrandom = { seed = 42 }\n");
+  const CliResult task = Cli({"sweep", "grid.toml", "--task", "0", "--quiet"});
+  ASSERT_EQ(task.status, 0) << task.err;
+  ASSERT_EQ(Cli({"random", "start.kvl", "--seed", "42"}).status, 0);
+  const CliResult run = Cli({"run", "start.kvl", "plain.kvl", "--steps", "100", "--quiet"});
+  ASSERT_EQ(run.status, 0);
+  // The task says it, as run does.
+  EXPECT_EQ(task.err, run.err);
+  const std::size_t from = run.err.find("step ") + 5;
+  const std::string step = run.err.substr(from, run.err.find(':', from) - from);
+  ASSERT_FALSE(step.empty()) << run.err;
+  const std::vector<std::string> result = SplitCsvCells(Slurp(Task(0, "result.csv")).substr(
+      0, Slurp(Task(0, "result.csv")).size() - 1));
+  ASSERT_EQ(result.size(), 13u);
+  EXPECT_EQ(result.back(), step);
+  // potential_energy .. momentum_z are the log's last row's.
+  const std::vector<CsvLine> log = SplitCsvLines(Slurp(Task(0, "run.csv")));
+  const std::vector<std::string> last = SplitCsvCells(log.back().text);
+  ASSERT_EQ(last.size(), 16u);
+  EXPECT_EQ(std::vector<std::string>(result.begin() + 7, result.begin() + 12),
+            std::vector<std::string>(last.begin() + 11, last.end()));
+  EXPECT_EQ(result[2], last[2]);
+  const std::vector<CsvLine> table = SplitCsvLines(CollectedWithoutWallTime("grid.toml"));
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(SplitCsvCells(table[1].text).back(), step);
+  EXPECT_EQ(SplitCsvCells(table[0].text).back(), "warning");
+}
+
 TEST_F(SweepTest, AFinishedTaskIsNotRunAgain) {
   WritePlan("grid.toml", TwoByTwo);
   ASSERT_EQ(Cli({"sweep", "grid.toml", "--task", "1", "--quiet"}).status, 0);
@@ -167,13 +234,20 @@ TEST_F(SweepTest, CollectReportsDoneFaultAndPendingTasks) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].text,
             "task,status,dt,kinetic_energy,radius_of_gyration,steps_done,fault_step,fault_message,"
-            "wall_seconds");
+            "wall_seconds,potential_energy,total_energy,momentum_x,momentum_y,momentum_z,warning");
   const std::vector<std::string> done = SplitCsvCells(lines[1].text);
   const std::vector<std::string> fault = SplitCsvCells(lines[2].text);
   const std::vector<std::string> pending = SplitCsvCells(lines[3].text);
-  ASSERT_EQ(done.size(), 9u);
-  ASSERT_EQ(fault.size(), 9u);
-  ASSERT_EQ(pending.size(), 9u);
+  ASSERT_EQ(done.size(), 15u);
+  ASSERT_EQ(fault.size(), 15u);
+  ASSERT_EQ(pending.size(), 15u);
+  // The square at rest stays calm; every figure of its last state is there.
+  EXPECT_EQ(done[14], "");
+  for (std::size_t k = 9; k < 14; ++k) EXPECT_NE(done[k], "") << k;
+  // The blowing-up square passes the threshold (10^6, as it starts at rest)
+  // some hundreds of steps before its fault.
+  ASSERT_NE(fault[14], "");
+  EXPECT_LT(std::stoll(fault[14]), std::stoll(fault[6]));
   EXPECT_EQ(std::vector<std::string>(done.begin(), done.begin() + 3),
             (std::vector<std::string>{"0", "done", "0.0001"}));
   EXPECT_EQ(done[5], "5000");
@@ -185,7 +259,9 @@ TEST_F(SweepTest, CollectReportsDoneFaultAndPendingTasks) {
   EXPECT_NE(fault[7].find("Floating point"), std::string::npos) << fault[7];
   EXPECT_EQ(std::vector<std::string>(pending.begin(), pending.begin() + 3),
             (std::vector<std::string>{"2", "pending", "0.0003"}));
-  EXPECT_EQ(pending[3] + pending[4] + pending[5] + pending[6] + pending[7] + pending[8], "");
+  std::string rest;
+  for (std::size_t k = 3; k < pending.size(); ++k) rest += pending[k];
+  EXPECT_EQ(rest, "");
 }
 
 TEST_F(SweepTest, ListPrintsTheTasksAndSlurmTheAbsolutePaths) {

@@ -5,7 +5,9 @@
 
 #include <cctype>
 
+#include "cli/usage.h"
 #include "cli_harness.h"
+#include "kelvora/run_stats.h"
 
 namespace kelvora::cli::testing {
 namespace {
@@ -244,3 +246,28 @@ TEST_F(CliTest, VersionNamesTheProjectVersion) {
 
 }  // namespace
 }  // namespace kelvora::cli::testing
+
+namespace kelvora::cli {
+namespace {
+
+// Every column of the run log has its own line in run's help (and so in
+// the man page made from it), and the runaway warning is described there.
+TEST(RunHelp, ListsEveryLogColumnAndTheRunawayWarning) {
+  const std::string help = HelpText("run");
+  std::string header = RunStatsHeader;
+  for (std::size_t at = 0; at <= header.size();) {
+    const std::size_t comma = std::min(header.find(',', at), header.size());
+    const std::string column = header.substr(at, comma - at);
+    EXPECT_NE(help.find("\n  " + column + " "), std::string::npos) << column;
+    at = comma + 1;
+  }
+  for (const char* words : {"10^6 x max(E0, 1)", "even with --quiet",
+                            "warning: step K: kinetic energy has grown from E0 to E",
+                            "'; the FV rules are on'",
+                            "'; the groups' parameters differ, so the forces are not reciprocal'"}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  }
+}
+
+}  // namespace
+}  // namespace kelvora::cli

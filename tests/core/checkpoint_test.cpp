@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "core/distinct_model.h"
 #include "common/version_one_checkpoint.h"
@@ -42,6 +43,8 @@ Checkpoint SampleCheckpoint() {
                {"log", "logs/run.csv", 42, 0x01020304, false, 100},
                {"frames", "frames", 0, 0, false, 7}};
   c.FramesView = {0.25L, -1.5L, 3.0L, 47.125L, 641, 479, -12, 70000, true};
+  c.InitialKinetic = 0.375L;
+  c.RunawayStep = 98765;
   return c;
 }
 
@@ -100,6 +103,32 @@ TEST(Checkpoint, RoundTripKeepsEveryBit) {
   EXPECT_EQ(v.CenterX, -12);
   EXPECT_EQ(v.CenterY, 70000);
   EXPECT_TRUE(v.ShowNumbers);
+  ASSERT_TRUE(back.InitialKinetic.has_value());
+  EXPECT_EQ(BitsOf(*back.InitialKinetic), BitsOf(*c.InitialKinetic));
+  EXPECT_EQ(back.RunawayStep, c.RunawayStep);
+}
+
+// A run that has not warned, or whose start energy is unknown, keeps that
+// apart from a warning at some step or an energy of 0.
+TEST(Checkpoint, RunawayFieldsMayBeAbsent) {
+  const struct {
+    const char* name;
+    std::optional<Extended> initial;
+    std::optional<std::int64_t> step;
+  } cases[] = {{"NeitherKnown", std::nullopt, std::nullopt},
+               {"NotWarnedYet", Extended(0), std::nullopt},
+               {"WarnedAtTheFirstStep", Extended(2.5L), 1}};
+  for (const auto& k : cases) {
+    Checkpoint c = SampleCheckpoint();
+    c.InitialKinetic = k.initial;
+    c.RunawayStep = k.step;
+    const Checkpoint back = DecodeCheckpoint(EncodeCheckpoint(c));
+    EXPECT_EQ(back.InitialKinetic.has_value(), k.initial.has_value()) << k.name;
+    if (k.initial && back.InitialKinetic) {
+      EXPECT_EQ(BitsOf(*back.InitialKinetic), BitsOf(*k.initial)) << k.name;
+    }
+    EXPECT_EQ(back.RunawayStep, k.step) << k.name;
+  }
 }
 
 // A view without a centre of its own stays one: the picture's middle
@@ -160,6 +189,27 @@ TEST(Checkpoint, VersionOneIsStillRead) {
   Checkpoint again = back;
   again.Out = "out.kvl";
   EXPECT_EQ(DecodeCheckpoint(EncodeCheckpoint(again)).Version, CheckpointVersion);
+}
+
+void Reseal(std::string& bytes);
+
+// A checkpoint of the second format ends with the frames' view: it knows
+// neither the start's kinetic energy nor a warning.
+TEST(Checkpoint, VersionTwoIsStillRead) {
+  const Checkpoint c = SampleCheckpoint();
+  std::string b = EncodeCheckpoint(c);
+  // The runaway fields: a known mark, the energy and the step.
+  constexpr std::size_t RunawayBytes = 1 + ExtendedBytes + 8;
+  b.erase(b.size() - 4 - RunawayBytes, RunawayBytes);
+  b[8] = 2;
+  Reseal(b);
+  const Checkpoint back = DecodeCheckpoint(b);
+  EXPECT_EQ(back.Version, 2u);
+  EXPECT_EQ(back.Step, c.Step);
+  EXPECT_EQ(back.Out, c.Out);
+  EXPECT_EQ(back.FramesView.Width, c.FramesView.Width);
+  EXPECT_FALSE(back.InitialKinetic.has_value());
+  EXPECT_FALSE(back.RunawayStep.has_value());
 }
 
 // Replaces the trailing CRC so that a deliberate change inside passes the
@@ -245,16 +295,16 @@ const DamageCase DamageCases[] = {
      "the file is not a Kelvora checkpoint"},
     {"NewerVersion",
      [](std::string& b) {
-       b[8] = 3;
+       b[8] = 4;
        Reseal(b);
      },
-     "checkpoint format version 3 is not supported (this program reads versions 1 to 2)"},
+     "checkpoint format version 4 is not supported (this program reads versions 1 to 3)"},
     {"VersionZero",
      [](std::string& b) {
        b[8] = 0;
        Reseal(b);
      },
-     "checkpoint format version 0 is not supported (this program reads versions 1 to 2)"},
+     "checkpoint format version 0 is not supported (this program reads versions 1 to 3)"},
     {"OneBitFlipped", [](std::string& b) { b[b.size() / 2] ^= 0x10; },
      "the checkpoint is damaged: its checksum does not match"},
     {"CutShort", [](std::string& b) { b.resize(b.size() - 100); },
@@ -383,6 +433,12 @@ const ImpossibleCase ImpossibleCases[] = {
     {"FramesScaleInfinite",
      [](Checkpoint& c) { c.FramesView.Scale = std::numeric_limits<Extended>::infinity(); },
      "the checkpoint is damaged: it holds a frames view that is not finite"},
+    {"RunawayBeyondTheStep", [](Checkpoint& c) { c.RunawayStep = c.Step + 1; },
+     "the checkpoint is damaged: it holds a runaway warning at step 123456789013 of a run at "
+     "step 123456789012"},
+    {"RunawayAtANegativeStep", [](Checkpoint& c) { c.RunawayStep = -3; },
+     "the checkpoint is damaged: it holds a runaway warning at step -3 of a run at step "
+     "123456789012"},
     {"FramesAngleNan",
      [](Checkpoint& c) { c.FramesView.Psi = std::numeric_limits<Extended>::quiet_NaN(); },
      "the checkpoint is damaged: it holds a frames view that is not finite"},

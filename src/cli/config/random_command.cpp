@@ -52,6 +52,7 @@ RandomStartOptions ParseOptions(const ParsedArgs& args) {
   }
   o.box = SizeOption(args, "box", o.box);
   o.speed = SizeOption(args, "speed", o.speed);
+  o.zeroMomentum = args.Has("zero-momentum");
   return o;
 }
 
@@ -63,6 +64,7 @@ int RandomCommand(const Words& words) {
                                      {"present", true},
                                      {"box", true},
                                      {"speed", true},
+                                     {"zero-momentum", false},
                                      {"set", true, true}});
   if (args.help) return PrintHelp(Name);
   RequirePositionals(Name, args, {"OUT.kvl"});

@@ -22,6 +22,19 @@ Extended Velocity(std::mt19937_64& rng, const Extended& speed) {
   return (2 * Fraction(rng()) - 1) * speed;
 }
 
+// Sums in slot order and one division per component, so that the mean is
+// the same bits on every machine.
+void TakeAwayMeanVelocity(Model& m, const std::vector<int>& slots) {
+  if (slots.empty()) return;
+  const Extended count = static_cast<Extended>(slots.size());
+  for (TaonArray<Extended>* v : {&m.VelX, &m.VelY, &m.VelZ}) {
+    Extended sum = 0;
+    for (const int i : slots) sum += (*v)[i];
+    const Extended mean = sum / count;
+    for (const int i : slots) (*v)[i] -= mean;
+  }
+}
+
 }  // namespace
 
 std::vector<int> RandomStartSlots(int present) {
@@ -43,7 +56,8 @@ Model MakeRandomStart(const RandomStartOptions& options) {
     m.VelX[i] = m.VelY[i] = m.VelZ[i] = 0;
   }
   std::mt19937_64 rng(options.seed);
-  for (const int i : RandomStartSlots(options.present)) {
+  const std::vector<int> slots = RandomStartSlots(options.present);
+  for (const int i : slots) {
     m.TaonPresent[i] = 1;
     // Separate statements fix the order of the draws.
     m.PosX[i] = Position(rng, options.box);
@@ -53,6 +67,7 @@ Model MakeRandomStart(const RandomStartOptions& options) {
     m.VelY[i] = Velocity(rng, options.speed);
     m.VelZ[i] = Velocity(rng, options.speed);
   }
+  if (options.zeroMomentum) TakeAwayMeanVelocity(m, slots);
   for (int i = 1; i <= MaxTaons; ++i) SyncTaonCopies(m, i);
   return m;
 }

@@ -17,6 +17,14 @@
 // presence byte is 1. Absent slots are all zero. The groups are the fixed
 // ones (1-50, 51-80, 81-100); dt is 0.001 and every group has the easy
 // square's parameters A 1, B 2.718, C 5, D 10, F 20, G 30.
+//
+// With `zeroMomentum` the mean velocity of the present taons is then taken
+// from each, so that the cloud's centre stays put: for each component the
+// velocities are summed in increasing slot order, the sum divided once by
+// the number of present taons, and that mean subtracted from each, every
+// operation rounded once to nearest in Extended. The momentum left is the
+// rounding of those subtractions, a few units in the last place of the
+// speeds, not exactly 0.
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +39,7 @@ struct RandomStartOptions {
   int present = MaxTaons;   // 0 .. MaxTaons
   Extended box = 3;         // side of the cube, centred on the origin
   Extended speed = 0.2L;    // largest velocity component
+  bool zeroMomentum = false;  // take the mean velocity away
 };
 
 // The default time step of a random start.

@@ -81,6 +81,8 @@ RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std
   }
   p.checkpoint = checkpoint;
   p.checkpointEvery = c.CheckpointEvery;
+  p.initialKinetic = c.InitialKinetic;
+  p.runawayStep = c.RunawayStep;
   return p;
 }
 

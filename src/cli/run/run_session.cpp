@@ -19,6 +19,7 @@
 #include "kelvora/growing_file.h"
 #include "kelvora/run_log.h"
 #include "kelvora/run_stats.h"
+#include "kelvora/runaway_watch.h"
 
 namespace kelvora::cli {
 
@@ -106,7 +107,10 @@ struct Stop {
 class Session {
  public:
   Session(Model& m, const RunPlan& plan, RunOutcome& outcome)
-      : m_(m), plan_(plan), outcome_(outcome), stop_(plan.stopStep.value_or(plan.targetStep)) {
+      : m_(m), plan_(plan), outcome_(outcome), stop_(plan.stopStep.value_or(plan.targetStep)),
+        watch_(plan.initialKinetic.value_or(ComputeRunStats(m, plan.firstStep).KineticEnergy),
+               plan.runawayStep.has_value()),
+        runawayStep_(plan.runawayStep) {
     CheckOutputs();
     if (plan.checkpoint) place_.emplace(*plan.checkpoint);
     // Everything that may refuse comes before the first file is touched.
@@ -180,6 +184,7 @@ class Session {
         stop = Stop{Stop::Fault, k, FaultTextWithCause(m_, e.fault(), plan_.step)};
         break;
       }
+      Watch(k, progress);
       ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, k); });
       Frame(k);
       if (CheckpointDue(k)) Checkpoint(k);
@@ -190,6 +195,16 @@ class Session {
     return stop;
   }
 
+  // Every step, as it costs one pass over the taons; said even with
+  // --quiet, as the run has most likely stopped meaning anything.
+  void Watch(std::int64_t k, ProgressLine& progress) {
+    const Extended kinetic = ComputeRunStats(m_, k).KineticEnergy;
+    if (!watch_.Check(kinetic)) return;
+    runawayStep_ = k;
+    progress.Finish();
+    WriteStandardError(RunawayWarningText(k, watch_.Initial(), kinetic, m_, plan_.step.Fv) + "\n");
+  }
+
   // Frames are whole files each: a resumed run writes again those after its
   // checkpoint, with the same pixels.
   void Frame(std::int64_t k) {
@@ -197,6 +212,7 @@ class Session {
   }
 
   void Record(const std::optional<Stop>& stop) {
+    outcome_.runawayStep = runawayStep_;
     outcome_.stepsDone = stop_;
     if (!stop) return;
     outcome_.stepsDone = stop->kind == Stop::Fault ? stop->step - 1 : stop->step;
@@ -226,6 +242,8 @@ class Session {
     c.Fv = plan_.step.Fv;
     c.CheckpointEvery = plan_.checkpointEvery;
     c.Out = outRecorded_;
+    c.InitialKinetic = watch_.Initial();
+    c.RunawayStep = runawayStep_;
     for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
     if (plan_.frames) {
       c.Outputs.push_back({"frames", framesRecorded_, 0, std::nullopt, false, plan_.frames->every});
@@ -288,6 +306,8 @@ class Session {
   const RunPlan& plan_;
   RunOutcome& outcome_;
   const std::int64_t stop_;
+  RunawayWatch watch_;
+  std::optional<std::int64_t> runawayStep_;
   std::optional<CheckpointPlace> place_;
   std::vector<RunOutput> outputs_;
   std::string outRecorded_, framesRecorded_;

@@ -39,6 +39,12 @@ struct RunPlan {
   std::optional<std::string> checkpoint;
   std::int64_t checkpointEvery = 1000;  // steps; a checkpoint is also taken once a minute
   bool quiet = false;
+  // A resumed run goes on watching for runaway growth as the unbroken run
+  // did: from the kinetic energy at step 0 of the whole run (none: an
+  // older checkpoint's, which then measures from the step it resumes at) and
+  // without a second warning when it had warned.
+  std::optional<Extended> initialKinetic;
+  std::optional<std::int64_t> runawayStep;
   // How OUT, the trajectory, the run log and the checkpoint take a link:
   // refused when they lie in a folder the tool owns (a sweep task's).
   LinkPolicy links = LinkPolicy::Follow;
@@ -53,6 +59,8 @@ struct RunOutcome {
   std::int64_t stepsDone = 0;  // whole steps done, counted from the run's start
   std::optional<std::int64_t> faultStep;
   std::string faultText;
+  // The step the runaway warning was given at, in this session or before.
+  std::optional<std::int64_t> runawayStep;
 };
 
 // Checks every output, then runs m from plan.firstStep to the stop step.

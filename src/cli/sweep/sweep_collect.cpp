@@ -10,6 +10,7 @@
 #include "cli/real_argument.h"
 #include "cli/run/checkpoint_io.h"
 #include "cli/sweep/sweep_changes.h"
+#include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_record.h"
 #include "cli/sweep/sweep_result.h"
 #include "cli/sweep/sweep_task.h"
@@ -40,27 +41,42 @@ bool IsDecimal(const std::string& text) {
 }
 
 bool IsAxisValue(const std::string& axis, const std::string& text) {
+  const std::optional<PlanName> name = AxisName(axis);
+  if (!name) return false;
   try {
-    if (axis == "seed") {
-      ParseInt64(text);
-    } else {
-      RealArgument("sweep", "the value", text);
+    switch (name->kind) {
+      case PlanValueKind::Real:
+      case PlanValueKind::Size:
+        RealArgument("sweep", "the value", text);
+        return true;
+      case PlanValueKind::Flag:
+        return text == FlagText(true) || text == FlagText(false);
+      case PlanValueKind::Seed:
+      case PlanValueKind::Presence:
+      case PlanValueKind::TaonCount:
+        ParseInt64(text);
+        return true;
     }
-    return true;
   } catch (const KelvoraError&) {
-    return false;
   }
+  return false;
 }
 
 // The cells after the axis values.
 struct Outcome {
   std::string status = "pending";
   std::string kineticEnergy, radiusOfGyration, stepsDone, faultStep, faultMessage, wallSeconds;
+  // Empty for a result of an earlier version, which did not have them.
+  std::string potentialEnergy, totalEnergy, momentumX, momentumY, momentumZ, warning;
 };
+
+// A number cell that an older result may lack.
+bool IsDecimalOrEmpty(const std::string& text) { return text.empty() || IsDecimal(text); }
 
 class Collector {
  public:
-  Collector(const SweepPlan& plan, std::vector<std::string>& notes) : plan_(plan), notes_(notes) {}
+  Collector(const SweepPlan& plan, std::vector<std::string>& notes)
+      : plan_(plan), notes_(notes), columns_(AxisColumns(plan)) {}
 
   std::string Row(std::int64_t index) {
     const TaskFiles files = TaskFilesOf(plan_, index);
@@ -75,10 +91,12 @@ class Collector {
       outcome.status = "damaged";
     }
     std::string row = std::to_string(index) + "," + TextCell(outcome.status);
-    for (std::size_t k = 0; k < plan_.axes.size(); ++k) row += "," + (k < axes.size() ? axes[k] : "");
+    for (std::size_t k = 0; k < columns_.size(); ++k) row += "," + (k < axes.size() ? axes[k] : "");
     return row + "," + outcome.kineticEnergy + "," + outcome.radiusOfGyration + "," +
            outcome.stepsDone + "," + outcome.faultStep + "," + TextCell(outcome.faultMessage) + "," +
-           outcome.wallSeconds + "\n";
+           outcome.wallSeconds + "," + outcome.potentialEnergy + "," + outcome.totalEnergy + "," +
+           outcome.momentumX + "," + outcome.momentumY + "," + outcome.momentumZ + "," +
+           outcome.warning + "\n";
   }
 
  private:
@@ -99,10 +117,10 @@ class Collector {
       return cells;
     }
     const TaskRecord record = ReadRecord(files.record);
-    for (const SweepAxis& a : plan_.axes) {
-      const std::optional<std::string> value = RecordValue(record, "axis." + a.name);
-      if (value && !IsAxisValue(a.name, *value)) {
-        throw Damage{files.record + ": axis." + a.name + " is not a number"};
+    for (const std::string& name : columns_) {
+      const std::optional<std::string> value = RecordValue(record, "axis." + name);
+      if (value && !IsAxisValue(name, *value)) {
+        throw Damage{files.record + ": axis." + name + " is not a value it can take"};
       }
       cells.push_back(value.value_or(""));
     }
@@ -161,6 +179,10 @@ class Collector {
     if (!r || !IsDecimal(r->kineticEnergy) || !IsDecimal(r->radiusOfGyration)) {
       throw Damage{path + ": not a task result"};
     }
+    for (const std::string* cell :
+         {&r->potentialEnergy, &r->totalEnergy, &r->momentumX, &r->momentumY, &r->momentumZ}) {
+      if (!IsDecimalOrEmpty(*cell)) throw Damage{path + ": not a task result"};
+    }
     Outcome o;
     o.status = r->status;
     o.kineticEnergy = r->kineticEnergy;
@@ -169,11 +191,18 @@ class Collector {
     if (r->faultStep) o.faultStep = std::to_string(*r->faultStep);
     o.faultMessage = r->faultMessage;
     o.wallSeconds = SecondsText(r->wallSeconds);
+    o.potentialEnergy = r->potentialEnergy;
+    o.totalEnergy = r->totalEnergy;
+    o.momentumX = r->momentumX;
+    o.momentumY = r->momentumY;
+    o.momentumZ = r->momentumZ;
+    if (r->warningStep) o.warning = std::to_string(*r->warningStep);
     return o;
   }
 
   const SweepPlan& plan_;
   std::vector<std::string>& notes_;
+  const std::vector<std::string> columns_;
   std::optional<TaskRecord> start_;
 };
 
@@ -186,8 +215,9 @@ std::string TextCell(const std::string& text) {
 
 std::string CollectResults(const SweepPlan& plan, std::vector<std::string>& notes) {
   std::string csv = "task,status";
-  for (const SweepAxis& a : plan.axes) csv += "," + CsvCell(a.name);
-  csv += ",kinetic_energy,radius_of_gyration,steps_done,fault_step,fault_message,wall_seconds\n";
+  for (const std::string& name : AxisColumns(plan)) csv += "," + CsvCell(name);
+  csv += ",kinetic_energy,radius_of_gyration,steps_done,fault_step,fault_message,wall_seconds,"
+         "potential_energy,total_energy,momentum_x,momentum_y,momentum_z,warning\n";
   Collector collector(plan, notes);
   for (std::int64_t i = 0; i < TaskCount(plan); ++i) csv += collector.Row(i);
   return csv;

@@ -10,7 +10,9 @@
 namespace kelvora::cli {
 
 // The header "task,status,<axis names>,kinetic_energy,radius_of_gyration,
-// steps_done,fault_step,fault_message,wall_seconds" and a row per task.
+// steps_done,fault_step,fault_message,wall_seconds,potential_energy,
+// total_energy,momentum_x,momentum_y,momentum_z,warning" and a row per task
+// (warning: the step of the runaway warning, empty when there was none).
 // Status is that of the task's result ("done", "fault"), or "interrupted"
 // (a checkpoint and no result: steps_done is the checkpoint's step),
 // "pending" (not started) or "damaged" (a file of the task that cannot be

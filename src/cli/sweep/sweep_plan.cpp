@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -11,6 +12,7 @@
 #include "cli/config/config_io.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_axis.h"
+#include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_plan_depth.h"
 #include "kelvora/model.h"
 #include "kelvora/quoted_value.h"
@@ -127,35 +129,68 @@ SweepStart ReadStart(const toml::table& t, const std::string& planPath) {
   return s;
 }
 
+constexpr char SetNames[] =
+    "dt, A1 .. G3, or x, y, z, vx, vy, vz or present with a slot number, e.g. x12";
+
+// A value of `kind` as its text, checked as the command line checks it.
+std::string ValueText(const toml::node& n, const std::string& key, PlanValueKind kind) {
+  switch (kind) {
+    case PlanValueKind::Real:
+      return RealText(n, key);
+    case PlanValueKind::Size:
+      return SizeText(n, key);
+    case PlanValueKind::Flag:
+      return FlagText(Boolean(n, key));
+    case PlanValueKind::Seed:
+      return std::to_string(Integer(n, key, 0));
+    case PlanValueKind::Presence:
+    case PlanValueKind::TaonCount:
+      break;
+  }
+  const std::int64_t most = kind == PlanValueKind::Presence ? MaxPresenceByte : MaxTaons;
+  const std::int64_t v = Integer(n, key, 0);
+  if (v > most) Fail(n.source(), key, "must be at most " + std::to_string(most));
+  return std::to_string(v);
+}
+
 std::vector<PlanSetting> ReadFixed(const toml::table& t) {
   std::vector<PlanSetting> fixed;
   for (auto&& [key, node] : t) {
-    const std::string name(key.str());
-    if (!IsSweepSetting(name)) Fail(key.source(), "set." + name, "no such setting (dt, A1 .. G3)");
-    fixed.push_back({name, RealText(node, "set." + name)});
+    const std::string given(key.str());
+    const std::optional<PlanName> name = SetName(given);
+    if (!name) Fail(key.source(), "set." + given, std::string("no such setting (") + SetNames + ")");
+    // u12 and vx12 are one setting.
+    for (const PlanSetting& s : fixed) {
+      if (s.name == name->name) Fail(key.source(), "set." + given, name->name + " is set twice");
+    }
+    fixed.push_back({name->name, ValueText(node, "set." + given, name->kind)});
   }
   return fixed;
 }
 
-std::vector<std::string> ListValues(const toml::array& list, const std::string& key, bool seed) {
+std::vector<std::string> ListValues(const toml::array& list, const std::string& key,
+                                    PlanValueKind kind) {
   if (list.empty()) Fail(list.source(), key, "the axis has no values");
   std::vector<std::string> values;
-  for (const toml::node& n : list) {
-    values.push_back(seed ? std::to_string(Integer(n, key, 0)) : RealText(n, key));
-  }
+  for (const toml::node& n : list) values.push_back(ValueText(n, key, kind));
   return values;
 }
 
-std::vector<std::string> SeedRange(const toml::table& t, const std::string& prefix) {
+// Whole numbers from `from` to `to`: seeds, taon counts, presence bytes.
+std::vector<std::string> WholeRange(const toml::table& t, const std::string& prefix,
+                                    PlanValueKind kind) {
   OnlyKeys(t, prefix, {"name", "from", "to"});
-  const std::int64_t from = Integer(Required(t, t.source(), prefix, "from"), prefix + "from", 0);
+  const toml::node& fromNode = Required(t, t.source(), prefix, "from");
+  const std::int64_t from = std::stoll(ValueText(fromNode, prefix + "from", kind));
   const toml::node& toNode = Required(t, t.source(), prefix, "to");
-  const std::int64_t to = Integer(toNode, prefix + "to", from);
+  const std::int64_t to = std::stoll(ValueText(toNode, prefix + "to", kind));
+  if (to < from) Fail(toNode.source(), prefix + "to", "must be at least " + std::to_string(from));
   if (to - from >= MaxTasks) Fail(toNode.source(), prefix + "to", "too many seeds");
   return IntegerRange(from, to);
 }
 
-std::vector<std::string> RealRange(const toml::table& t, const std::string& prefix) {
+std::vector<std::string> RealRange(const toml::table& t, const std::string& prefix,
+                                   PlanValueKind kind) {
   OnlyKeys(t, prefix, {"name", "from", "to", "count", "scale"});
   const Extended from = RealValue(Required(t, t.source(), prefix, "from"), prefix + "from");
   const Extended to = RealValue(Required(t, t.source(), prefix, "to"), prefix + "to");
@@ -172,6 +207,9 @@ std::vector<std::string> RealRange(const toml::table& t, const std::string& pref
   if (scale == "log" && !(from > 0 && to > 0)) {
     Fail(t.source(), prefix + "from", "a log range needs from and to above 0");
   }
+  if (kind == PlanValueKind::Size && !(from >= 0 && to >= 0)) {
+    Fail(t.source(), prefix + "from", "from and to must be 0 or more");
+  }
   std::vector<std::string> values =
       scale == "log" ? LogRange(from, to, count) : LinearRange(from, to, count);
   for (const std::string& v : values) {
@@ -180,41 +218,106 @@ std::vector<std::string> RealRange(const toml::table& t, const std::string& pref
   return values;
 }
 
-SweepAxis ReadAxis(const toml::node& n, int index, const SweepPlan& plan) {
-  const std::string prefix = "axis[" + std::to_string(index) + "].";
-  const toml::table& t = Table(n, "axis[" + std::to_string(index) + "]");
-  const toml::node& nameNode = Required(t, t.source(), prefix, "name");
-  SweepAxis axis;
-  axis.name = nameNode.value<std::string>().value_or("");
-  const bool seed = axis.name == "seed";
-  if (!seed && !IsSweepSetting(axis.name)) {
-    Fail(nameNode.source(), prefix + "name", "no such setting (dt, A1 .. G3, seed)");
-  }
-  if (seed && plan.start.kind != SweepStart::Random) {
-    Fail(nameNode.source(), prefix + "name", "a seed axis needs a random start");
-  }
+// The values of an axis whose names take `kind`: a list, or a range.
+std::vector<std::string> AxisValues(const toml::table& t, const std::string& prefix,
+                                    PlanValueKind kind) {
   if (const auto* values = t.get("values")) {
     OnlyKeys(t, prefix, {"name", "values"});
     if (!values->is_array()) Fail(values->source(), prefix + "values", "must be a list");
-    axis.values = ListValues(*values->as_array(), prefix + "values", seed);
-  } else {
-    axis.values = seed ? SeedRange(t, prefix) : RealRange(t, prefix);
+    return ListValues(*values->as_array(), prefix + "values", kind);
   }
+  switch (kind) {
+    case PlanValueKind::Real:
+    case PlanValueKind::Size:
+      return RealRange(t, prefix, kind);
+    case PlanValueKind::Flag:
+      Fail(t.source(), prefix + "values", "is missing (a list of true and false)");
+    case PlanValueKind::Seed:
+    case PlanValueKind::Presence:
+    case PlanValueKind::TaonCount:
+      break;
+  }
+  return WholeRange(t, prefix, kind);
+}
+
+// What a name is, with the key that gives it, for one axis.
+struct AxisNameAt {
+  PlanName name;
+  const toml::node* node;
+};
+
+// The axis's name, or its list of names, which must take the same kind of value.
+std::vector<AxisNameAt> AxisNames(const toml::node& n, const std::string& key) {
+  std::vector<const toml::node*> given;
+  if (const toml::array* list = n.as_array()) {
+    if (list->empty()) Fail(n.source(), key, "the list of names is empty");
+    for (const toml::node& e : *list) given.push_back(&e);
+  } else {
+    given.push_back(&n);
+  }
+  std::vector<AxisNameAt> names;
+  for (const toml::node* g : given) {
+    const std::string text = g->value<std::string>().value_or("");
+    const std::optional<PlanName> name = AxisName(text);
+    if (!name) {
+      Fail(g->source(), key, std::string("no such setting (") + SetNames +
+                                 ", seed, present, box, speed, cool, fv)");
+    }
+    if (!names.empty() && names.front().name.kind != name->kind) {
+      Fail(g->source(), key, names.front().name.name + " and " + name->name +
+                                 " take different kinds of value");
+    }
+    for (const AxisNameAt& before : names) {
+      if (before.name.name == name->name) Fail(g->source(), key, name->name + " is named twice");
+    }
+    names.push_back({*name, g});
+  }
+  return names;
+}
+
+// A name has one value per task: from one axis only, and not also from
+// [set], the start or the top of the plan.
+void CheckNameIsFree(const AxisNameAt& at, const std::string& key, const SweepPlan& plan,
+                     const toml::table& top) {
+  const std::string& name = at.name.name;
   for (const SweepAxis& a : plan.axes) {
-    if (a.name == axis.name) Fail(nameNode.source(), prefix + "name", "a second axis over " + axis.name);
+    if (std::find(a.names.begin(), a.names.end(), name) != a.names.end()) {
+      Fail(at.node->source(), key, "a second axis over " + name);
+    }
   }
   for (const PlanSetting& s : plan.fixed) {
-    if (s.name == axis.name) Fail(nameNode.source(), prefix + "name", axis.name + " is also in [set]");
+    if (s.name == name) Fail(at.node->source(), key, name + " is also in [set]");
   }
+  if (at.name.randomStart) {
+    if (plan.start.kind != SweepStart::Random) {
+      Fail(at.node->source(), key, "a " + name + " axis needs a random start");
+    }
+    if (top["start"]["random"][name]) {
+      Fail(at.node->source(), key, name + " is also given in [start] random");
+    }
+  } else if (at.name.kind == PlanValueKind::Flag && top.get(name) != nullptr) {
+    Fail(at.node->source(), key, name + " is also given at the top of the plan");
+  }
+}
+
+SweepAxis ReadAxis(const toml::node& n, int index, const SweepPlan& plan, const toml::table& top) {
+  const std::string prefix = "axis[" + std::to_string(index) + "].";
+  const toml::table& t = Table(n, "axis[" + std::to_string(index) + "]");
+  const toml::node& nameNode = Required(t, t.source(), prefix, "name");
+  const std::vector<AxisNameAt> names = AxisNames(nameNode, prefix + "name");
+  for (const AxisNameAt& at : names) CheckNameIsFree(at, prefix + "name", plan, top);
+  SweepAxis axis;
+  for (const AxisNameAt& at : names) axis.names.push_back(at.name.name);
+  axis.values = AxisValues(t, prefix, names.front().name.kind);
   return axis;
 }
 
-void ReadAxes(const toml::node& n, SweepPlan& plan) {
+void ReadAxes(const toml::node& n, SweepPlan& plan, const toml::table& top) {
   if (!n.is_array_of_tables()) Fail(n.source(), "axis", "write each axis as an [[axis]] table");
   std::int64_t tasks = 1;
   int index = 0;
   for (const toml::node& a : *n.as_array()) {
-    plan.axes.push_back(ReadAxis(a, index++, plan));
+    plan.axes.push_back(ReadAxis(a, index++, plan, top));
     tasks *= static_cast<std::int64_t>(plan.axes.back().values.size());
     if (tasks > MaxTasks) Fail(a.source(), "axis", "more than 1000000 tasks");
   }
@@ -224,7 +327,7 @@ void ReadAxes(const toml::node& n, SweepPlan& plan) {
 void RequireSeed(const SweepPlan& plan, const toml::table& t) {
   if (plan.start.kind != SweepStart::Random || plan.start.random.seed) return;
   for (const SweepAxis& a : plan.axes) {
-    if (a.name == "seed") return;
+    if (a.names.front() == "seed") return;
   }
   Fail(t["start"]["random"].node()->source(), "start.random.seed", "is missing (or give a seed axis)");
 }
@@ -247,20 +350,12 @@ SweepPlan ReadTable(const toml::table& t, const std::string& path) {
   if (const auto* n = t.get("log_every")) plan.logEvery = Integer(*n, "log_every", 1);
   plan.start = ReadStart(Table(Required(t, t.source(), "", "start"), "start"), path);
   if (const auto* n = t.get("set")) plan.fixed = ReadFixed(Table(*n, "set"));
-  if (const auto* n = t.get("axis")) ReadAxes(*n, plan);
+  if (const auto* n = t.get("axis")) ReadAxes(*n, plan, t);
   RequireSeed(plan, t);
   return plan;
 }
 
 }  // namespace
-
-bool IsSweepSetting(const std::string& name) {
-  if (name == "dt") return true;
-  for (int i = 0; i < ParamCount; ++i) {
-    if (ParamName(i) == name) return true;
-  }
-  return false;
-}
 
 SweepPlan ParseSweepPlan(const std::string& text, const std::string& path) {
   try {

@@ -33,9 +33,11 @@ struct SweepStart {
   RandomStartPlan random;
 };
 
-// One axis: its name ("dt", "A1".."G3" or "seed") and its values, as text.
+// One axis: the names it gives its values to (one, or several tied
+// together: each task gives all of them the same value) and its values, as
+// text ("true" and "false" for a flag).
 struct SweepAxis {
-  std::string name;
+  std::vector<std::string> names;
   std::vector<std::string> values;
 };
 
@@ -60,7 +62,5 @@ SweepPlan ReadSweepPlan(const std::string& path);
 // places relative start files.
 SweepPlan ParseSweepPlan(const std::string& text, const std::string& path);
 
-// Whether `name` is a setting an axis or [set] may change: dt, A1..G3.
-bool IsSweepSetting(const std::string& name);
 
 }  // namespace kelvora::cli

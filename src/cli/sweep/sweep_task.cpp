@@ -59,13 +59,14 @@ Model StartModel(const SweepPlan& plan, std::int64_t index, const TaskFiles& fil
   return LoadConfiguration(files.start);
 }
 
-RunPlan FreshPlan(const SweepPlan& plan, const TaskFiles& files) {
+RunPlan FreshPlan(const SweepPlan& plan, std::int64_t index, const TaskFiles& files) {
   RunPlan p;
   p.command = "sweep";
   p.out = files.out;
   p.targetStep = plan.steps;
-  p.step.Cool = plan.cool;
-  p.step.Fv = plan.fv;
+  const TaskSwitches switches = TaskSwitchesOf(plan, index);
+  p.step.Cool = switches.cool;
+  p.step.Fv = switches.fv;
   p.log = GrowingOutputPlan{files.log, plan.logEvery, std::nullopt};
   p.checkpoint = files.checkpoint;
   p.checkpointEvery = plan.checkpointEvery;
@@ -86,8 +87,8 @@ void WriteFileIn(const std::string& path, const std::string& text) {
 }
 
 void WriteResult(const TaskFiles& files, const Model& m, const RunOutcome& outcome,
-                 double seconds) {
-  const RunStats stats = ComputeRunStats(m, outcome.stepsDone);
+                 double seconds, int threads) {
+  const RunStats stats = ComputeRowStats(m, outcome.stepsDone, threads);
   TaskResult r;
   r.status = outcome.faultStep ? "fault" : "done";
   r.stepsDone = outcome.stepsDone;
@@ -96,6 +97,12 @@ void WriteResult(const TaskFiles& files, const Model& m, const RunOutcome& outco
   r.faultStep = outcome.faultStep;
   r.faultMessage = OneLine(outcome.faultText);
   r.wallSeconds = seconds;
+  if (stats.PotentialEnergy) r.potentialEnergy = ExtendedToDecimal(*stats.PotentialEnergy);
+  if (stats.TotalEnergy) r.totalEnergy = ExtendedToDecimal(*stats.TotalEnergy);
+  r.momentumX = ExtendedToDecimal(stats.MomentumX);
+  r.momentumY = ExtendedToDecimal(stats.MomentumY);
+  r.momentumZ = ExtendedToDecimal(stats.MomentumZ);
+  r.warningStep = outcome.runawayStep;
   WriteFileIn(files.result, ResultLine(r));
 }
 
@@ -195,7 +202,7 @@ int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions
     ApplyTaskSettings(m, plan, index);
     MakeFolder(files.folder);
     WriteFileIn(files.record, record);
-    run = FreshPlan(plan, files);
+    run = FreshPlan(plan, index, files);
   }
   run.step.Threads = options.threads;
   run.quiet = options.quiet;
@@ -204,7 +211,8 @@ int RunSweepTask(const SweepPlan& plan, std::int64_t index, const TaskRunOptions
   RunOutcome outcome;
   const int status = RunSession(m, run, &outcome);
   if (status == ExitDone || status == ExitArithmeticFault) {
-    WriteResult(files, m, outcome, std::chrono::duration<double>(Clock::now() - started).count());
+    WriteResult(files, m, outcome, std::chrono::duration<double>(Clock::now() - started).count(),
+                options.threads);
   }
   return status;
 }

@@ -12,14 +12,25 @@ std::int64_t TaskCount(const SweepPlan& plan) {
 }
 
 std::vector<PlanSetting> TaskAxisValues(const SweepPlan& plan, std::int64_t index) {
-  std::vector<PlanSetting> values(plan.axes.size());
+  // The last axis varies fastest, so the digits are taken from the end.
+  std::vector<const std::string*> chosen(plan.axes.size());
   for (std::size_t k = plan.axes.size(); k-- > 0;) {
     const SweepAxis& a = plan.axes[k];
     const auto size = static_cast<std::int64_t>(a.values.size());
-    values[k] = {a.name, a.values[static_cast<std::size_t>(index % size)]};
+    chosen[k] = &a.values[static_cast<std::size_t>(index % size)];
     index /= size;
   }
+  std::vector<PlanSetting> values;
+  for (std::size_t k = 0; k < plan.axes.size(); ++k) {
+    for (const std::string& name : plan.axes[k].names) values.push_back({name, *chosen[k]});
+  }
   return values;
+}
+
+std::vector<std::string> AxisColumns(const SweepPlan& plan) {
+  std::vector<std::string> names;
+  for (const SweepAxis& a : plan.axes) names.insert(names.end(), a.names.begin(), a.names.end());
+  return names;
 }
 
 std::string TaskFolder(const SweepPlan& plan, std::int64_t index) {
@@ -37,7 +48,7 @@ std::string CsvCell(const std::string& text) {
 
 std::string TaskListCsv(const SweepPlan& plan) {
   std::string csv = "task";
-  for (const SweepAxis& a : plan.axes) csv += "," + a.name;
+  for (const std::string& name : AxisColumns(plan)) csv += "," + name;
   csv += "\n";
   for (std::int64_t i = 0; i < TaskCount(plan); ++i) {
     csv += std::to_string(i);

@@ -14,13 +14,17 @@ namespace kelvora::cli {
 // The product of the axes' sizes; 1 for a plan without axes.
 std::int64_t TaskCount(const SweepPlan& plan);
 
-// Task `index`'s value of every axis, in the order of the axes.
+// Task `index`'s value of every name of every axis, in the order of the
+// axes and of their names.
 std::vector<PlanSetting> TaskAxisValues(const SweepPlan& plan, std::int64_t index);
+
+// Every name of every axis, in that order: the tables' axis columns.
+std::vector<std::string> AxisColumns(const SweepPlan& plan);
 
 // "PLAN.d/task-0007": four digits at least, more when the plan needs them.
 std::string TaskFolder(const SweepPlan& plan, std::int64_t index);
 
-// The tasks as CSV: "task" and one column per axis, one row per task.
+// The tasks as CSV: "task" and one column per axis name, one row per task.
 std::string TaskListCsv(const SweepPlan& plan);
 
 // A cell of CSV: in double quotes, with doubled quotes, when it holds a
