@@ -8,6 +8,8 @@
 
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
+#include "core/math/path_check.h"
+#include "core/math/path_kernels.h"
 #include "core/math/slow_path.h"
 
 namespace kelvora::xmath {
@@ -155,28 +157,15 @@ void ExpLane(Extended x, LaneBlock& b, int lane) {
 
 // ---- Paths ---------------------------------------------------------------------
 
-struct Kernels {
-  LaneKernel Ln, Exp;
-  int Width;
-};
-
-Kernels KernelsOf(MathPath path) {
-  switch (path) {
-    case MathPath::Avx2: return {LnLanesAvx2, ExpLanesAvx2, 8};
-    case MathPath::Avx512: return {LnLanesAvx512, ExpLanesAvx512, 8};
-    default: return {LnLanesScalar, ExpLanesScalar, 1};
-  }
-}
-
-// Single calls: one lane, with FMA unless the path is the plain scalar one
-// (every processor with a vector path has FMA).
-Kernels SingleKernels(MathPath path) {
-  if (path == MathPath::Scalar) return KernelsOf(path);
-  return {LnLanesScalarFma, ExpLanesScalarFma, 1};
+// The start-up choice, made on first use: the widest supported path that
+// gives the scalar path's bits on the check table.
+MathPath StartUpPath() {
+  static const MathPath path = CheckedBestPath();
+  return path;
 }
 
 std::atomic<MathPath>& Active() {
-  static std::atomic<MathPath> path{BestPath()};
+  static std::atomic<MathPath> path{StartUpPath()};
   return path;
 }
 
@@ -238,7 +227,7 @@ struct LnTraits {
   static Extended Finish(const LaneBlock& b, int lane) { return Sum(b, lane); }
   static Extended Slow(Extended x) { return SlowLn(x); }
   static Extended Libc(Extended x) { return logl(x); }
-  static LaneKernel Kernel(const Kernels& k) { return k.Ln; }
+  static LaneKernel Kernel(const PathKernels& k) { return k.Ln; }
 };
 
 struct ExpTraits {
@@ -250,7 +239,7 @@ struct ExpTraits {
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
   static Extended Libc(Extended x) { return expl(x); }
-  static LaneKernel Kernel(const Kernels& k) { return k.Exp; }
+  static LaneKernel Kernel(const PathKernels& k) { return k.Exp; }
 };
 
 template <class Traits>
@@ -278,11 +267,33 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
     for (int i = 0; i < n; ++i) y[i] = Traits::Libc(x[i]);
     return;
   }
-  const Kernels k = single ? SingleKernels(path) : KernelsOf(path);
+  const PathKernels k = single ? SingleKernelsOf(path) : BatchKernelsOf(path);
   Many<Traits>(x, y, n, Traits::Kernel(k), k.Width);
 }
 
 }  // namespace
+
+PathKernels BatchKernelsOf(MathPath path) {
+  switch (path) {
+    case MathPath::Avx2: return {LnLanesAvx2, ExpLanesAvx2, 8};
+    case MathPath::Avx512: return {LnLanesAvx512, ExpLanesAvx512, 8};
+    default: return {LnLanesScalar, ExpLanesScalar, 1};
+  }
+}
+
+// Every processor with a vector path has FMA.
+PathKernels SingleKernelsOf(MathPath path) {
+  if (path == MathPath::Scalar) return BatchKernelsOf(path);
+  return {LnLanesScalarFma, ExpLanesScalarFma, 1};
+}
+
+void LnManyWith(const PathKernels& k, const Extended* x, Extended* y, int n) {
+  Many<LnTraits>(x, y, n, k.Ln, k.Width);
+}
+
+void ExpManyWith(const PathKernels& k, const Extended* x, Extended* y, int n) {
+  Many<ExpTraits>(x, y, n, k.Exp, k.Width);
+}
 
 void ReduceLn(Extended x, LaneBlock& b, int lane) { LnLane(PartsOf(x), b, lane); }
 void ReduceExp(Extended x, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
@@ -313,11 +324,7 @@ bool PathSupported(MathPath path) {
   }
 }
 
-MathPath BestPath() {
-  if (PathSupported(MathPath::Avx512)) return MathPath::Avx512;
-  if (PathSupported(MathPath::Avx2)) return MathPath::Avx2;
-  return MathPath::Scalar;
-}
+MathPath BestPath() { return StartUpPath(); }
 
 MathPath ActivePath() { return Active().load(); }
 
