@@ -7,6 +7,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "core/free_cores.h"
 #include "core/math/slow_path.h"
 
 namespace kelvora {
@@ -181,7 +182,8 @@ void WorkerPool::WorkerLoop(int participant, std::uint32_t seenGeneration) {
 int StepThreadCount(int requested) {
   if (requested > 0) return std::min(requested, MaxParticipants);
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, MaxParticipants));
+  if (cores <= 1) return 1;
+  return FreeCores(static_cast<int>(std::min<unsigned>(cores, MaxParticipants)));
 }
 
 }  // namespace kelvora

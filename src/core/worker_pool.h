@@ -75,7 +75,7 @@ class WorkerPool {
 };
 
 // Threads for a step: `requested`, or when it is 0 or less the default:
-// one per core.
+// one per core that other programs leave free (free_cores.h), at least 1.
 int StepThreadCount(int requested);
 
 }  // namespace kelvora

@@ -184,11 +184,17 @@ TEST(WorkerPoolPlacement, ACallerOnOneCoreStillGetsItsWorkers) {
   EXPECT_EQ(calls, (std::vector<int>{50, 50, 50}));
 }
 
-TEST(StepThreadCount, ZeroMeansOnePerCore) {
+// 0 asks for the measured default (free_cores_test.cpp): at least one
+// thread, at most one per core; a count asked for is taken as it is.
+TEST(StepThreadCount, ZeroMeansAtMostOnePerCore) {
   const unsigned cores = std::thread::hardware_concurrency();
-  EXPECT_EQ(StepThreadCount(0), cores == 0 ? 1 : static_cast<int>(cores));
+  for (int requested : {0, -1}) {
+    EXPECT_GE(StepThreadCount(requested), 1);
+    EXPECT_LE(StepThreadCount(requested), cores == 0 ? 1 : static_cast<int>(cores));
+  }
   EXPECT_EQ(StepThreadCount(1), 1);
   EXPECT_EQ(StepThreadCount(3), 3);
+  EXPECT_EQ(StepThreadCount(1000), 100);
 }
 
 }  // namespace
