@@ -1,6 +1,8 @@
 // Steps per second of the literal step and of the fast step on 1 and 2
 // threads, all on the same 100-taon cloud, and how many times faster the
-// fast step is; the fast step also with the C library's logl and expl in
+// fast step is; each on two starts, one whose three groups have the same
+// parameters (the groups then share their sums) and one whose groups differ
+// (B2 = 2.719); the fast step also with the C library's logl and expl in
 // place of the correctly rounded Ln and Exp, as the baseline of those. Then
 // the time per call of Ln and Exp, one at a time and in batches, beside
 // logl and expl on the same arguments. Beside the step, one pass of the
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -43,11 +46,25 @@ std::map<std::string, double>& StepRates() {
   return rates;
 }
 
+// The two starts: the cloud as it is, and with group 2's B moved from 2.718
+// to 2.719.
+enum Start { EqualGroups = 0, UnequalGroups = 1 };
+
+Model StartOf(int start) {
+  Model m = kelvora::testing::Cloud();
+  if (start == UnequalGroups) m.GroupParams[kelvora::B2] = 2.719L;
+  return m;
+}
+
+std::string StartName(int start) { return start == UnequalGroups ? "unequal" : "equal"; }
+
 // Every iteration takes the same first step from the same cloud, so both
 // forms do exactly the same work.
-void StepCloud(benchmark::State& state, const std::string& name,
+void StepCloud(benchmark::State& state, const std::string& form,
                const kelvora::StepOptions& options) {
-  const Model start = kelvora::testing::Cloud();
+  const int startIndex = static_cast<int>(state.range(1));
+  const std::string name = StartName(startIndex) + ": " + form;
+  const Model start = StartOf(startIndex);
   Model m = start;
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -60,8 +77,8 @@ void StepCloud(benchmark::State& state, const std::string& name,
   StepRates()[name] = rate;
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
-  const auto reference = StepRates().find("reference");
-  if (name != "reference" && reference != StepRates().end()) {
+  const auto reference = StepRates().find(StartName(startIndex) + ": reference");
+  if (form != "reference" && reference != StepRates().end()) {
     state.counters["x reference"] = rate / reference->second;
   }
 }
@@ -87,20 +104,29 @@ void BM_FastStepWithLibcLogExp(benchmark::State& state) {
 // among the step rates as passes per second.
 void BM_PotentialPass(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  const Model m = kelvora::testing::Cloud();
+  const Model m = StartOf(static_cast<int>(state.range(1)));
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(kelvora::PotentialEnergy(m, threads));
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-  StepRates()["potential, " + std::to_string(threads) + " thread(s)"] =
+  StepRates()[StartName(static_cast<int>(state.range(1))) + ": potential, " +
+              std::to_string(threads) + " thread(s)"] =
       static_cast<double>(state.iterations()) / elapsed.count();
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_ReferenceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FastStepWithLibcLogExp)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FastStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PotentialPass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Arguments: threads, start.
+void BothStarts(benchmark::internal::Benchmark* b, std::initializer_list<int> threads) {
+  for (int start : {EqualGroups, UnequalGroups}) {
+    for (int t : threads) b->Args({t, start});
+  }
+  b->ArgNames({"threads", "unequal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+
+BENCHMARK(BM_ReferenceStep)->Apply([](auto* b) { BothStarts(b, {1}); });
+BENCHMARK(BM_FastStepWithLibcLogExp)->Apply([](auto* b) { BothStarts(b, {1, 2}); });
+BENCHMARK(BM_FastStep)->Apply([](auto* b) { BothStarts(b, {1, 2}); });
+BENCHMARK(BM_PotentialPass)->Apply([](auto* b) { BothStarts(b, {1, 2}); });
 
 // ---- Per call ----------------------------------------------------------------
 
@@ -150,34 +176,46 @@ BENCHMARK_CAPTURE(PerCall, Expl, false, LibcExp)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCall, Exp, false, xmath::Exp)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCallBatched, ExpMany, false, xmath::ExpMany)->Unit(benchmark::kMicrosecond);
 
-void PrintSummary() {
+void PrintSummaryOf(const std::string& start) {
   const auto& rates = StepRates();
-  const auto reference = rates.find("reference");
-  std::printf("\nSteps per second, 100 present taons (ln/exp path %s):\n",
-              xmath::PathName(xmath::ActivePath()));
-  for (const auto& [name, rate] : rates) {
-    std::printf("  %-22s %10.2f", name.c_str(), rate);
-    if (reference != rates.end() && name != "reference") {
-      std::printf("   %.2f x reference", rate / reference->second);
-    }
+  const auto rate = [&](const std::string& form) {
+    const auto found = rates.find(start + ": " + form);
+    return found == rates.end() ? 0.0 : found->second;
+  };
+  std::printf("\n%s groups, steps per second, 100 present taons (ln/exp path %s):\n",
+              start.c_str(), xmath::PathName(xmath::ActivePath()));
+  const double reference = rate("reference");
+  for (const auto& [name, r] : rates) {
+    if (name.rfind(start + ": ", 0) != 0) continue;
+    const std::string form = name.substr(start.size() + 2);
+    std::printf("  %-22s %10.2f", form.c_str(), r);
+    if (reference > 0 && form != "reference") std::printf("   %.2f x reference", r / reference);
     std::printf("\n");
   }
   for (int threads : {1, 2}) {
-    const auto libc = rates.find("fast, libc, " + std::to_string(threads) + " thread(s)");
-    const auto own = rates.find("fast, " + std::to_string(threads) + " thread(s)");
-    if (libc == rates.end() || own == rates.end()) continue;
-    std::printf("  fast step, %d thread(s): %.2f x the same step with logl/expl\n", threads,
-                own->second / libc->second);
+    const std::string t = std::to_string(threads) + " thread(s)";
+    if (rate("fast, libc, " + t) > 0 && rate("fast, " + t) > 0) {
+      std::printf("  fast step, %s: %.2f x the same step with logl/expl\n", t.c_str(),
+                  rate("fast, " + t) / rate("fast, libc, " + t));
+    }
+  }
+  if (rate("fast, 1 thread(s)") > 0 && rate("fast, 2 thread(s)") > 0) {
+    std::printf("  fast step, 2 threads: %.2f x 1 thread\n",
+                rate("fast, 2 thread(s)") / rate("fast, 1 thread(s)"));
   }
   for (int threads : {1, 2}) {
-    const auto pass = rates.find("potential, " + std::to_string(threads) + " thread(s)");
-    const auto step = rates.find("fast, " + std::to_string(threads) + " thread(s)");
-    if (pass == rates.end() || step == rates.end()) continue;
+    const std::string t = std::to_string(threads) + " thread(s)";
+    if (rate("potential, " + t) <= 0 || rate("fast, " + t) <= 0) continue;
     // A log row every K steps adds (pass time / step time) / K to the run.
-    const double share = step->second / pass->second;
-    std::printf("  potential pass, %d thread(s): %.2f x a fast step; +%.2f %% with a row every 100 steps\n",
-                threads, share, share);
+    const double share = rate("fast, " + t) / rate("potential, " + t);
+    std::printf("  potential pass, %s: %.2f x a fast step; +%.2f %% with a row every 100 steps\n",
+                t.c_str(), share, share);
   }
+}
+
+void PrintSummary() {
+  PrintSummaryOf("equal");
+  PrintSummaryOf("unequal");
 }
 
 }  // namespace

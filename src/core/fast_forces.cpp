@@ -1,5 +1,7 @@
 #include "core/fast_forces.h"
 
+#include <cstring>
+
 #include "core/force_law.h"
 #include "core/math/encoding.h"
 #include "core/math/ext_math.h"
@@ -9,6 +11,26 @@ namespace kelvora {
 namespace {
 
 constexpr int ShapeLetters[] = {ParamB, ParamC, ParamD, ParamF, ParamG};
+
+bool SameBits(const Extended& a, const Extended& b) {
+  return std::memcmp(&a, &b, ExtendedBytes) == 0;
+}
+
+// Equal bits, not equal values: 0 and -0, or two NaNs, may give different
+// sums, and a sum shared between them would not be the literal one.
+bool SameShapeParameters(const Model& m, int g, int h) {
+  for (int letter : ShapeLetters) {
+    if (!SameBits(GroupParam(m, g, letter), GroupParam(m, h, letter))) return false;
+  }
+  return true;
+}
+
+int ShellOf(const Model& m, int g) {
+  for (int h = 1; h < g; ++h) {
+    if (SameShapeParameters(m, g, h)) return h;
+  }
+  return g;
+}
 
 }  // namespace
 
@@ -35,6 +57,7 @@ void PrepareStepForces(const Model& m, StepForces& f) {
     for (int i : f.Present) partner[f.Group[i]] = true;
   }
   for (int g = 1; g <= 3; ++g) {
+    f.Shell[g] = ShellOf(m, g);
     GroupScale& scale = f.Groups[g];
     scale.A = GroupParam(m, g, ParamA);
     for (int s = 0; s < 5; ++s) {

@@ -46,6 +46,9 @@ struct StepForces {
   const Model* Source = nullptr;
   LawConstants C{};
   std::array<GroupScale, 4> Groups{};   // 1..3
+  // Per group, the lowest group whose five shape parameters B..G have the
+  // same bits: groups with one Shell have the same group sum at any r.
+  std::array<int, 4> Shell{};
   std::vector<int> Present;             // present taons, ascending
   TaonArray<int> Group{};               // GroupOf of every slot in use
   TaonArray<bool> Finite{};             // all three positions finite
@@ -59,7 +62,8 @@ struct StepForces {
 void PrepareStepForces(const Model& m, StepForces& f);
 
 // Distances and group sums of the pairs (Present[p], Present[q]), q > p, in
-// both orders. Rows may be evaluated in any order and on any thread.
+// both orders; for a finite pair whose two groups have one Shell, one sum
+// serves both. Rows may be evaluated in any order and on any thread.
 void EvaluatePairRow(StepForces& f, int p);
 
 // ForceX, ForceY and ForceZ of taon Present[p] from the pair table: the

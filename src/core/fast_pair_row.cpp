@@ -58,9 +58,11 @@ Extended DistanceOf(const Model& m, const Base& b) {
 }
 
 // The bases and sums of row i. Differences in the two orders of a finite
-// pair are exact negatives, so both orders share r and, in one group, the
-// sum. Which NaN a difference yields may depend on the order of its
-// operands: a pair with a non-finite coordinate keeps one base per order.
+// pair are exact negatives, so both orders share r and, where the two
+// groups' shape parameters have the same bits, the sum: it is formed from
+// r and those parameters alone. Which NaN a difference yields may depend on
+// the order of its operands: a pair with a non-finite coordinate keeps one
+// base per order.
 void ListRow(const StepForces& f, int p, RowWork& w) {
   w.Bases.clear();
   w.Jobs.clear();
@@ -72,8 +74,9 @@ void ListRow(const StepForces& f, int p, RowWork& w) {
     const int ij = static_cast<int>(w.Bases.size());
     w.Bases.push_back({i, j});
     if (f.Finite[i] && f.Finite[j]) {
-      w.Jobs.push_back({ij, gj, gi == gj});
-      if (gi != gj) w.Jobs.push_back({-1 - ij, gi, false});  // stored to Sum[j][i]
+      const bool shared = f.Shell[gi] == f.Shell[gj];
+      w.Jobs.push_back({ij, gj, shared});
+      if (!shared) w.Jobs.push_back({-1 - ij, gi, false});  // stored to Sum[j][i]
       continue;
     }
     w.Bases.push_back({j, i});

@@ -33,12 +33,13 @@ StepWork& WorkOfThisThread() {
 
 // Runs task(p) once for each p in 0 .. count - 1, spread over the threads,
 // and returns the fault flags any of them raised. Status flags belong to a
-// thread, so each participant clears and collects its own.
+// thread, so each participant clears and collects its own. A worker that
+// joins only once every p is taken has nothing to do and is not waited for.
 template <class Task>
 unsigned RunSpread(int threads, int count, const FpuControl& control, const Task& task) {
   std::atomic<int> next{0};
   std::atomic<unsigned> faults{0};
-  WorkerPool::Shared().Run(threads, [&](int participant) {
+  WorkerPool::Shared().Offer(threads, [&](int participant) {
     if (participant != 0) ApplyControl(control);
     fpu::ClearFaults();
     for (int p = next++; p < count; p = next++) task(p);

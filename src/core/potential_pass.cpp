@@ -207,7 +207,7 @@ void EvaluateRows(const Model& m, Pass& pass, int threads) {
   }
   const fpu::Control control = fpu::CurrentControl();
   std::atomic<int> next{0};
-  WorkerPool::Shared().Run(threads, [&](int participant) {
+  WorkerPool::Shared().Offer(threads, [&](int participant) {
     if (participant != 0) fpu::ApplyControl(control);
     for (int p = next++; p < count; p = next++) EvaluateRow(m, pass, p);
     // A worker's flags are its own; none of them is a fault of anything.

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <cfenv>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "kelvora/errors.h"
+#include "core/fast_forces.h"
+#include "core/fpu_guard.h"
 #include "core/fv_rules.h"
 #include "kelvora/model_step.h"
 #include "core/time_step.h"
@@ -200,6 +204,106 @@ TEST(FastStep, OtherRoundingGoesToTheLiteralStep) {
   EXPECT_EQ(fastOutcome, referenceOutcome);
   ExpectSameModel(reference, fast);
 }
+
+// ---- Group sums shared between groups ----------------------------------------
+
+// Every group with group 1's parameters, then one change.
+struct ShellCase {
+  const char* name;
+  std::function<void(Model&)> change;
+  std::array<int, 4> shells;  // StepForces::Shell of groups 1..3
+};
+
+void PrintTo(const ShellCase& c, std::ostream* os) { *os << c.name; }
+
+// Parameter `param` one bit (one unit in the last place) above its value.
+std::function<void(Model&)> OneBitUp(int param) {
+  return [=](Model& m) {
+    m.GroupParams[param] = std::nextafter(m.GroupParams[param], m.GroupParams[param] * 2);
+  };
+}
+
+Extended NaNWithPayload(std::uint64_t payload) {
+  Extended v = std::numeric_limits<Extended>::quiet_NaN();
+  std::uint64_t significand;
+  std::memcpy(&significand, &v, 8);
+  significand |= payload;
+  std::memcpy(&v, &significand, 8);
+  return v;
+}
+
+const ShellCase ShellCases[] = {
+    {"AllEqual", [](Model&) {}, {0, 1, 1, 1}},
+    {"OnlyAApart", [](Model& m) { m.GroupParams[A2] = -m.GroupParams[A2] + 1; }, {0, 1, 1, 1}},
+    {"BOneBitApart", OneBitUp(B2), {0, 1, 2, 1}},
+    {"COneBitApart", OneBitUp(C3), {0, 1, 1, 3}},
+    {"DOneBitApart", OneBitUp(D1), {0, 1, 2, 2}},
+    {"FOneBitApart", OneBitUp(F2), {0, 1, 2, 1}},
+    {"GOneBitApart", OneBitUp(G3), {0, 1, 1, 3}},
+    {"SecondAndThirdAlike",
+     [](Model& m) {
+       OneBitUp(B2)(m);
+       OneBitUp(B3)(m);
+     },
+     {0, 1, 2, 2}},
+    {"ZeroAgainstMinusZero",
+     [](Model& m) {
+       m.GroupParams[F2] = 0;
+       m.GroupParams[F3] = -0.0L;
+     },
+     {0, 1, 2, 3}},
+    {"NaNPayloads",
+     [](Model& m) {
+       m.GroupParams[G1] = m.GroupParams[G2] = NaNWithPayload(1);
+       m.GroupParams[G3] = NaNWithPayload(2);
+     },
+     {0, 1, 1, 3}},
+};
+
+Model AlikeGroups(const ShellCase& c) {
+  Model m = RandomModel(41, {50, 30, 20});
+  for (int g = 2; g <= 3; ++g) {
+    for (int letter = 0; letter < ParamsPerGroup; ++letter) {
+      m.GroupParams[ParamOf(g, letter)] = m.GroupParams[ParamOf(1, letter)];
+    }
+  }
+  c.change(m);
+  return m;
+}
+
+class SharedShells : public ::testing::TestWithParam<ShellCase> {};
+
+// Only groups whose five shape parameters have the same bits share sums.
+TEST_P(SharedShells, GroupsShareOnlyWithTheSameShapeBits) {
+  const ShellCase& c = GetParam();
+  const Model m = AlikeGroups(c);
+  const auto forces = std::make_unique<StepForces>();
+  PrepareStepForces(m, *forces);
+  EXPECT_EQ(forces->Shell, c.shells);
+  fpu::ClearFaults();
+}
+
+// A sum shared where the groups differ in a single bit would be the other
+// group's; every step must still be the literal one, on 1 and 2 threads.
+TEST_P(SharedShells, StepsMatchTheReference) {
+  const ShellCase& c = GetParam();
+  Model reference = AlikeGroups(c);
+  std::vector<Model> fast = {reference, reference};
+  for (int step = 1; step <= 2; ++step) {
+    const std::string message = StepOutcome(reference, ReferenceOptions(false, false));
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE("step " + std::to_string(step) + ", " + std::to_string(t + 1) + " thread(s)");
+      const StepOptions options{.Cool = false, .Fv = false, .Threads = t + 1, .Reference = false};
+      EXPECT_EQ(StepOutcome(fast[t], options), message);
+      ExpectSameModel(reference, fast[t]);
+    }
+    if (!message.empty()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, SharedShells, ::testing::ValuesIn(ShellCases),
+    [](const ::testing::TestParamInfo<ShellCase>& p) { return p.param.name; });
 
 // ---- Faults and special values ---------------------------------------------
 

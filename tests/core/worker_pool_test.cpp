@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -65,11 +69,132 @@ TEST(WorkerPool, AlternatingSizesKeepCountsExact) {
   }
 }
 
-TEST(StepThreadCount, ZeroMeansOnePerCore) {
+// ---- Offer: workers join while the caller works ------------------------------
+
+// Who started and who finished a job offered to the workers.
+struct Turnout {
+  std::atomic<int> started{0}, finished{0}, mask{0}, repeats{0};
+
+  void Start(int participant) {
+    ++started;
+    if (mask.fetch_or(1 << participant) & (1 << participant)) ++repeats;
+  }
+};
+
+class WorkerPoolOffer : public ::testing::TestWithParam<int> {};
+
+// The caller always runs the job, the others at most once, and every one
+// that started has finished when Offer returns.
+TEST_P(WorkerPoolOffer, WaitsForEveryParticipantThatStarted) {
+  const int participants = GetParam();
+  WorkerPool pool;
+  for (int round = 0; round < 300; ++round) {
+    Turnout t;
+    pool.Offer(participants, [&](int participant) {
+      t.Start(participant);
+      std::this_thread::yield();
+      ++t.finished;
+    });
+    ASSERT_EQ(t.finished.load(), t.started.load()) << "round " << round;
+    ASSERT_EQ(t.repeats.load(), 0) << "round " << round;
+    ASSERT_EQ(t.mask.load() & 1, 1) << "round " << round;
+    ASSERT_EQ(t.mask.load() >> participants, 0) << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorkerPoolOffer, ::testing::Values(1, 2, 3, 5),
+                         ::testing::PrintToStringParamName());
+
+// Waits until flag is set, for at most 20 s.
+bool AwaitFlag(const std::atomic<bool>& flag) {
+  for (int i = 0; i < 20000 && !flag.load(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return flag.load();
+}
+
+// A worker that comes while the caller is still at work takes part, on a
+// thread of its own, whether it was spinning or asleep.
+TEST(WorkerPoolOffer, AWorkerThatComesInTimeTakesPart) {
+  WorkerPool pool;
+  for (int round = 0; round < 3; ++round) {
+    std::atomic<bool> helped{false};
+    std::thread::id helper;
+    pool.Offer(2, [&](int participant) {
+      if (participant == 1) {
+        helper = std::this_thread::get_id();
+        helped = true;
+        return;
+      }
+      EXPECT_TRUE(AwaitFlag(helped)) << "no worker joined in round " << round;
+    });
+    EXPECT_TRUE(helped.load());
+    EXPECT_NE(helper, std::this_thread::get_id());
+    // Long enough for the worker to stop spinning and sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(round == 1 ? 50 : 0));
+  }
+}
+
+// ---- Where the workers run ---------------------------------------------------
+
+cpu_set_t AffinityOfThisThread() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  return set;
+}
+
+// With a core to spare, each worker is kept to one core this process may use.
+TEST(WorkerPoolPlacement, WorkersKeepToOneAllowedCore) {
+  const cpu_set_t allowed = AffinityOfThisThread();
+  if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "one core only: nothing to pin to";
+  WorkerPool pool;
+  std::mutex mutex;
+  std::vector<cpu_set_t> seen;
+  pool.Run(3, [&](int participant) {
+    if (participant == 0) return;
+    const cpu_set_t mine = AffinityOfThisThread();
+    std::lock_guard lock(mutex);
+    seen.push_back(mine);
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  for (const cpu_set_t& set : seen) {
+    EXPECT_EQ(CPU_COUNT(&set), 1);
+    cpu_set_t both;
+    CPU_AND(&both, &set, &allowed);
+    EXPECT_EQ(CPU_COUNT(&both), 1);
+  }
+}
+
+// A caller kept to a single core leaves its workers nowhere else to go: the
+// job still runs on every participant.
+TEST(WorkerPoolPlacement, ACallerOnOneCoreStillGetsItsWorkers) {
+  std::vector<int> calls(3);
+  std::thread caller([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+    WorkerPool pool;
+    for (int round = 0; round < 50; ++round) {
+      pool.Run(3, [&](int participant) { ++calls[participant]; });
+    }
+  });
+  caller.join();
+  EXPECT_EQ(calls, (std::vector<int>{50, 50, 50}));
+}
+
+// 0 asks for the measured default (free_cores_test.cpp): at least one
+// thread, at most one per core; a count asked for is taken as it is.
+TEST(StepThreadCount, ZeroMeansAtMostOnePerCore) {
   const unsigned cores = std::thread::hardware_concurrency();
-  EXPECT_EQ(StepThreadCount(0), cores == 0 ? 1 : static_cast<int>(cores));
+  for (int requested : {0, -1}) {
+    EXPECT_GE(StepThreadCount(requested), 1);
+    EXPECT_LE(StepThreadCount(requested), cores == 0 ? 1 : static_cast<int>(cores));
+  }
   EXPECT_EQ(StepThreadCount(1), 1);
   EXPECT_EQ(StepThreadCount(3), 3);
+  EXPECT_EQ(StepThreadCount(1000), 100);
 }
 
 }  // namespace

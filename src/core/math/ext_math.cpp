@@ -1,6 +1,7 @@
 #include "core/math/ext_math.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,8 @@
 
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
+#include "core/math/path_check.h"
+#include "core/math/path_kernels.h"
 #include "core/math/slow_path.h"
 
 namespace kelvora::xmath {
@@ -61,8 +64,14 @@ Extended PowerOfTwo(int k) {
 }
 
 // (R * 2^K) where R is near 1: exact unless beyond the range, which then
-// raises overflow.
+// raises overflow. The step's exponents are mostly small: their power of two
+// is made as a double, whose 8 bytes the x87 load takes straight from the
+// store (an 80-bit value put together from two stores would wait for both
+// to reach memory), and multiplies alike, being exact.
 Extended Scaled(Extended r, int k) {
+  if (k > -1000 && k < 1000) {
+    return r * static_cast<Extended>(std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52));
+  }
   if (k > 16383) return r * PowerOfTwo(16383) * PowerOfTwo(k - 16383);
   return r * PowerOfTwo(k);
 }
@@ -71,14 +80,16 @@ Extended Scaled(Extended r, int k) {
 
 // ln: false if x is an ordinary positive number for the lanes; otherwise
 // true with the result in y, faults raised.
-bool LnSpecial(Extended x, const ExtendedParts& p, Extended& y) {
-  // The common case first, from the bits alone: a positive normal number
-  // other than 1.
+// The common case, from the bits alone: a positive normal number other
+// than 1. Inline, where the rest is out of line.
+inline bool LnOrdinary(const ExtendedParts& p) {
   constexpr std::uint64_t IntegerBit = 1ull << 63;
-  if (!p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
-      !(p.Exponent == 0x3FFF && p.Significand == IntegerBit)) {
-    return false;
-  }
+  return !p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
+         !(p.Exponent == 0x3FFF && p.Significand == IntegerBit);
+}
+
+[[gnu::noinline]] bool LnSpecial(Extended x, const ExtendedParts& p, Extended& y) {
+  if (LnOrdinary(p)) return false;
   switch (Classify(p)) {
     case Encoding::Invalid: y = RaiseInvalid(); return true;
     case Encoding::QuietNaN: y = x; return true;
@@ -120,12 +131,14 @@ void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
 // nowhere, its result being known.
 enum class Way { Lanes, Slow, Done };
 
-Way ExpSpecial(Extended x, const ExtendedParts& p, Extended& y) {
-  // The common case first, from the bits alone: a normal number with
-  // 2^-70 <= |x| < 2^13.
-  if (p.Exponent >= 0x3FFF - 70 && p.Exponent < 0x3FFF + 13 && (p.Significand >> 63) != 0) {
-    return Way::Lanes;
-  }
+// The common case, from the bits alone: a normal number with
+// 2^-70 <= |x| < 2^13.
+inline bool ExpOrdinary(const ExtendedParts& p) {
+  return p.Exponent >= 0x3FFF - 70 && p.Exponent < 0x3FFF + 13 && (p.Significand >> 63) != 0;
+}
+
+[[gnu::noinline]] Way ExpSpecial(Extended x, const ExtendedParts& p, Extended& y) {
+  if (ExpOrdinary(p)) return Way::Lanes;
   switch (Classify(p)) {
     case Encoding::Invalid: y = RaiseInvalid(); return Way::Done;
     case Encoding::QuietNaN: y = x; return Way::Done;
@@ -155,28 +168,15 @@ void ExpLane(Extended x, LaneBlock& b, int lane) {
 
 // ---- Paths ---------------------------------------------------------------------
 
-struct Kernels {
-  LaneKernel Ln, Exp;
-  int Width;
-};
-
-Kernels KernelsOf(MathPath path) {
-  switch (path) {
-    case MathPath::Avx2: return {LnLanesAvx2, ExpLanesAvx2, 8};
-    case MathPath::Avx512: return {LnLanesAvx512, ExpLanesAvx512, 8};
-    default: return {LnLanesScalar, ExpLanesScalar, 1};
-  }
-}
-
-// Single calls: one lane, with FMA unless the path is the plain scalar one
-// (every processor with a vector path has FMA).
-Kernels SingleKernels(MathPath path) {
-  if (path == MathPath::Scalar) return KernelsOf(path);
-  return {LnLanesScalarFma, ExpLanesScalarFma, 1};
+// The start-up choice, made on first use: the widest supported path that
+// gives the scalar path's bits on the check table.
+MathPath StartUpPath() {
+  static const MathPath path = CheckedBestPath();
+  return path;
 }
 
 std::atomic<MathPath>& Active() {
-  static std::atomic<MathPath> path{BestPath()};
+  static std::atomic<MathPath> path{StartUpPath()};
   return path;
 }
 
@@ -187,8 +187,8 @@ std::atomic<MathPath>& Active() {
 template <class Traits>
 class Batch {
  public:
-  Batch(Extended* y, LaneKernel kernel, int width)
-      : y_(y), kernel_(kernel), width_(width), tables_(Tables()) {}
+  Batch(const Extended* x, Extended* y, LaneKernel kernel, int width)
+      : x_(x), y_(y), kernel_(kernel), width_(width), tables_(Tables()) {}
 
   void Add(int i, Extended x) {
     const ExtendedParts p = PartsOf(x);
@@ -199,7 +199,6 @@ class Batch {
     }
     Traits::Reduce(x, p, block_, lanes_);
     index_[lanes_] = i;
-    argument_[lanes_] = x;
     if (++lanes_ == BlockLanes) Flush();
   }
 
@@ -209,12 +208,16 @@ class Batch {
     for (int l = lanes_; l < padded; ++l) Traits::Reduce(Traits::Pad, PartsOf(Traits::Pad), block_, l);
     kernel_(tables_, block_, padded);
     for (int l = 0; l < lanes_; ++l) {
-      y_[index_[l]] = block_.Ok[l] != 0 ? Traits::Finish(block_, l) : Traits::Slow(argument_[l]);
+      // x_[i] is still the argument where x and y are one array: only
+      // lane i's own result is written to element i, and only here.
+      const int i = index_[l];
+      y_[i] = block_.Ok[l] != 0 ? Traits::Finish(block_, l) : Traits::Slow(x_[i]);
     }
     lanes_ = 0;
   }
 
  private:
+  const Extended* x_;
   Extended* y_;
   LaneKernel kernel_;
   int width_;
@@ -222,7 +225,6 @@ class Batch {
   LaneBlock block_;
   int lanes_ = 0;
   int index_[BlockLanes];
-  Extended argument_[BlockLanes];
 };
 
 Extended Sum(const LaneBlock& b, int lane) {
@@ -232,31 +234,34 @@ Extended Sum(const LaneBlock& b, int lane) {
 struct LnTraits {
   static constexpr Extended Pad = 1.5L;
   static Way Route(Extended x, const ExtendedParts& p, Extended& y) {
+    if (LnOrdinary(p)) return Way::Lanes;
     return LnSpecial(x, p, y) ? Way::Done : Way::Lanes;
   }
   static void Reduce(Extended, const ExtendedParts& p, LaneBlock& b, int lane) { LnLane(p, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) { return Sum(b, lane); }
   static Extended Slow(Extended x) { return SlowLn(x); }
   static Extended Libc(Extended x) { return logl(x); }
-  static LaneKernel Kernel(const Kernels& k) { return k.Ln; }
+  static LaneKernel Kernel(const PathKernels& k) { return k.Ln; }
 };
 
 struct ExpTraits {
   static constexpr Extended Pad = 1.5L;
-  static Way Route(Extended x, const ExtendedParts& p, Extended& y) { return ExpSpecial(x, p, y); }
+  static Way Route(Extended x, const ExtendedParts& p, Extended& y) {
+    return ExpOrdinary(p) ? Way::Lanes : ExpSpecial(x, p, y);
+  }
   static void Reduce(Extended x, const ExtendedParts&, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) {
     return Scaled(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
   static Extended Libc(Extended x) { return expl(x); }
-  static LaneKernel Kernel(const Kernels& k) { return k.Exp; }
+  static LaneKernel Kernel(const PathKernels& k) { return k.Exp; }
 };
 
 template <class Traits>
 void Many(const Extended* x, Extended* y, int n, LaneKernel kernel, int width) {
   if (!StandardEnvironment()) kernel = nullptr;
-  Batch<Traits> batch(y, kernel, width);
+  Batch<Traits> batch(x, y, kernel, width);
   for (int i = 0; i < n; ++i) {
     if (kernel != nullptr) {
       batch.Add(i, x[i]);
@@ -278,11 +283,33 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
     for (int i = 0; i < n; ++i) y[i] = Traits::Libc(x[i]);
     return;
   }
-  const Kernels k = single ? SingleKernels(path) : KernelsOf(path);
+  const PathKernels k = single ? SingleKernelsOf(path) : BatchKernelsOf(path);
   Many<Traits>(x, y, n, Traits::Kernel(k), k.Width);
 }
 
 }  // namespace
+
+PathKernels BatchKernelsOf(MathPath path) {
+  switch (path) {
+    case MathPath::Avx2: return {LnLanesAvx2, ExpLanesAvx2, 8};
+    case MathPath::Avx512: return {LnLanesAvx512, ExpLanesAvx512, 8};
+    default: return {LnLanesScalar, ExpLanesScalar, 1};
+  }
+}
+
+// Every processor with a vector path has FMA.
+PathKernels SingleKernelsOf(MathPath path) {
+  if (path == MathPath::Scalar) return BatchKernelsOf(path);
+  return {LnLanesScalarFma, ExpLanesScalarFma, 1};
+}
+
+void LnManyWith(const PathKernels& k, const Extended* x, Extended* y, int n) {
+  Many<LnTraits>(x, y, n, k.Ln, k.Width);
+}
+
+void ExpManyWith(const PathKernels& k, const Extended* x, Extended* y, int n) {
+  Many<ExpTraits>(x, y, n, k.Exp, k.Width);
+}
 
 void ReduceLn(Extended x, LaneBlock& b, int lane) { LnLane(PartsOf(x), b, lane); }
 void ReduceExp(Extended x, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
@@ -313,11 +340,7 @@ bool PathSupported(MathPath path) {
   }
 }
 
-MathPath BestPath() {
-  if (PathSupported(MathPath::Avx512)) return MathPath::Avx512;
-  if (PathSupported(MathPath::Avx2)) return MathPath::Avx2;
-  return MathPath::Scalar;
-}
+MathPath BestPath() { return StartUpPath(); }
 
 MathPath ActivePath() { return Active().load(); }
 

@@ -21,7 +21,8 @@ enum class MathPath { Scalar, Avx2, Avx512, CLibrary };
 
 // Whether this processor can take the path.
 bool PathSupported(MathPath path);
-// The widest supported vector path, chosen at start-up.
+// The widest supported path that gives the scalar path's bits on a check
+// table, chosen at first use (a path refused says so on standard error).
 MathPath BestPath();
 MathPath ActivePath();
 // Switches every thread to `path`; false (and no change) if unsupported.
