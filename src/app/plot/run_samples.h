@@ -8,9 +8,16 @@
 // offered is kept, so the kept samples always lie an equal number of steps
 // apart (the stride: 1, 2, 4, ...) and cover the whole run from its first
 // step.
+//
+// The potential and total energy take a pass over every pair of taons, as
+// much work as a good part of a step: a sample holds them only when it is
+// the n-th offer of the record with n a multiple of PotentialEvery (the
+// other samples leave them absent). Those samples lie evenly spaced too,
+// and once the stride reaches PotentialEvery every kept sample holds them.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +28,13 @@ namespace kelvora::app {
 class RunSamples {
  public:
   static constexpr std::size_t DefaultCapacity = 4096;
+  // Offers between two samples with the potential energy: a power of two,
+  // so that halving the store keeps them evenly spaced. Chosen so that the
+  // passes cost the window's run under 3 % (bench/window_run_bench.cpp).
+  static constexpr std::int64_t PotentialEvery = 16;
+  // Forms the statistics of the step offered, with the potential and total
+  // energy when asked for them.
+  using Measure = std::function<RunStats(bool withPotential)>;
 
   // `capacity` is rounded up to an even number of at least 2.
   explicit RunSamples(std::size_t capacity = DefaultCapacity);
@@ -28,6 +42,9 @@ class RunSamples {
   // Offers the statistics after step s.Step. The same step again is
   // ignored; an earlier step starts the record over, since the model has
   // gone back (a file opened, a new figure, the counter reset).
+  // `measure` is called only when the step is kept.
+  void Offer(std::int64_t step, const Measure& measure);
+  // Offers ready statistics, as they are.
   void Offer(const RunStats& s);
   void Clear();
 

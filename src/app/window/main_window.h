@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/platform/error_report.h"
+#include "app/plot/runaway_marker.h"
 #include "app/window/main_state.h"
 #include "app/window/scene_canvas.h"
 #include "kelvora/model.h"
@@ -59,6 +60,8 @@ class TMainForm : public QMainWindow {
   bool isRunning() const { return runDepth_ > 0; }
   // The run plot window while it is open.
   RunPlotWindow* runPlot() const;
+  // Where the current run's kinetic energy ran away, for the run plot.
+  const RunawayMarker& runaway() const { return runaway_; }
   // Called after every completed run step (tests stop runs from here).
   void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
@@ -236,6 +239,7 @@ class TMainForm : public QMainWindow {
   TAboutBox* aboutBox_ = nullptr;
   // Deletes itself when closed; while it exists every run step is sampled.
   QPointer<RunPlotWindow> runPlot_;
+  RunawayMarker runaway_;
 };
 
 }  // namespace kelvora::app

@@ -62,8 +62,12 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
   (void)guard;
   const std::shared_ptr<bool> alive = alive_;
   int counter = startCount;
+  runaway_.StartRun(model_, counter);
   // The plot starts from the state the run starts from.
-  if (runPlot_) runPlot_->AddStep(model_, counter);
+  if (runPlot_) {
+    runPlot_->AddStep(model_, counter);
+    runPlot_->SetRunawayStep(runaway_.Step());
+  }
   do {
     ++counter;
     StepOptions options;
@@ -74,7 +78,11 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
     if (state_.ShowTime) runControl_->ShowStepCount(counter);
     DrawTaonImage();
     if (parameterPanel_->ListsEveryStep()) FillListing();
-    if (runPlot_) runPlot_->AddStep(model_, counter);
+    const bool ranAway = runaway_.AfterStep(model_, counter);
+    if (runPlot_) {
+      runPlot_->AddStep(model_, counter);
+      if (ranAway) runPlot_->SetRunawayStep(counter);
+    }
     if (stepObserver_) stepObserver_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The window may have been destroyed by an event handled just now.
@@ -86,7 +94,10 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
 RunPlotWindow* TMainForm::runPlot() const { return runPlot_; }
 
 void TMainForm::RunPlotClick() {
-  if (!runPlot_) runPlot_ = new RunPlotWindow(dialogs_, this);
+  if (!runPlot_) {
+    runPlot_ = new RunPlotWindow(dialogs_, this);
+    runPlot_->SetRunawayStep(runaway_.Step());
+  }
   runPlot_->show();
   runPlot_->raise();
   runPlot_->activateWindow();
