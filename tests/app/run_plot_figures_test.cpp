@@ -8,6 +8,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QTest>
 #include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <cmath>
@@ -264,6 +265,8 @@ void RunPlotFiguresTest::runawayStepIsMarkedSilently() {
   QCOMPARE(chart.RunawayLine()->at(1).y(), chart.EnergyAxis()->max());
   QVERIFY(chart.RunawayLabel()->isVisible());
   QCOMPARE(chart.RunawayLabel()->text(), QStringLiteral("runaway"));
+  // Labelled on the chart, not in the legend among the figures.
+  for (QLegendMarker* entry : chart.legend()->markers(chart.RunawayLine())) QVERIFY(!entry->isVisible());
 
   // Continued after Stop it is the same run: the mark stays, once.
   RunUntil(form, 12);

@@ -109,6 +109,12 @@ void RunPlotLooksTest::opensBesideTheMainWindow() {
   if (side == QStringLiteral("right")) QCOMPARE(shown.left(), main.right() + 1);
   if (side == QStringLiteral("left")) QCOMPARE(shown.right(), main.left() - 1);
   if (side != QStringLiteral("below the menu bar")) QVERIFY(!shown.intersects(main));
+  // Without room beside it, as narrow as it may be against the screen's
+  // left edge: it hides as little as it can, and none of the controls.
+  if (side == QStringLiteral("below the menu bar")) {
+    QCOMPARE(shown.left(), room.left());
+    QCOMPARE(plot->width(), RunPlotWindow::MinimumWidth);
+  }
 }
 
 void RunPlotLooksTest::controlsStayWholeAtTheMinimumSize() {

@@ -1,5 +1,6 @@
 #include "app/plot/run_chart.h"
 
+#include <QFont>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
 #include <QtCharts/QCategoryAxis>
@@ -92,6 +93,12 @@ QString FigureName(Figure f, bool logScale) {
 }
 
 RunChart::RunChart() {
+  // Narrow margins and a legend a little smaller than the axes' text: all
+  // four entries keep their names whole at the window's minimum width.
+  setMargins(QMargins(4, 4, 4, 4));
+  QFont entries = legend()->font();
+  entries.setPointSizeF(entries.pointSizeF() * 0.85);
+  legend()->setFont(entries);
   stepAxis_ = new QValueAxis;
   stepAxis_->setTitleText(QStringLiteral("step"));
   stepAxis_->setLabelFormat(QStringLiteral("%.0f"));
@@ -114,7 +121,6 @@ RunChart::RunChart() {
   addSeries(runawayLine_);
   runawayLine_->attachAxis(stepAxis_);
   runawayLine_->attachAxis(sides_[0].axis);
-  for (QLegendMarker* marker : legend()->markers(runawayLine_)) marker->setVisible(false);
   runawayLabel_ = new QGraphicsSimpleTextItem(QStringLiteral("runaway"), this);
   runawayLabel_->setBrush(Qt::red);
   runawayLabel_->setVisible(false);
@@ -242,6 +248,9 @@ void RunChart::ShowRunaway(const std::optional<ValueScale>& energyScale) {
   }
   runawayLine_->replace(points);
   runawayLine_->setVisible(marked);
+  // The line has its own label: its legend entry, which showing the line
+  // shows again, would only crowd the figures' entries.
+  for (QLegendMarker* marker : legend()->markers(runawayLine_)) marker->setVisible(false);
   runawayLabel_->setVisible(marked);
   PlaceRunawayLabel();
 }

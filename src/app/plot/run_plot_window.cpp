@@ -132,11 +132,14 @@ void RunPlotWindow::PlaceBeside(const QWidget& main) {
     move(onRight ? frame.right() + 1 : frame.left() - outerWidth, top);
     return;
   }
-  // No room beside it: over its right part, below its menu bar.
+  // No room beside it: as narrow as it may be, against the screen's left
+  // edge and below the menu bar, over the main window's drawing area and
+  // clear of its controls, which lie on its right.
   const auto* window = qobject_cast<const QMainWindow*>(&main);
   const QWidget* menu = window != nullptr ? window->menuWidget() : nullptr;
   const int menuBottom = menu != nullptr ? menu->mapToGlobal(QPoint(0, menu->height())).y() : main.geometry().top();
-  move(std::max(room.left(), frame.right() + 1 - wanted), std::max(menuBottom, room.top()));
+  resize(std::max(MinimumWidth, left - border.width()), height());
+  move(room.left(), std::max(menuBottom, room.top()));
 }
 
 void RunPlotWindow::ScheduleRefresh() {

@@ -50,8 +50,8 @@ class RunPlotWindow : public QWidget {
   void SetRunawayStep(std::optional<std::int64_t> step);
   // Moves the window beside `main`'s frame: to its right, else its left,
   // where the screen has room for at least its minimum width (narrowing it
-  // to the room), else below its menu bar at its right edge, so the plot
-  // never hides the main window's menus.
+  // to the room), else against the screen's left edge below its menu bar
+  // (its controls lie on its right): the plot never hides its menus.
   void PlaceBeside(const QWidget& main);
 
   const RunSamples& samples() const { return samples_; }
