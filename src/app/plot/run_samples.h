@@ -29,9 +29,12 @@ class RunSamples {
  public:
   static constexpr std::size_t DefaultCapacity = 4096;
   // Offers between two samples with the potential energy: a power of two,
-  // so that halving the store keeps them evenly spaced. Chosen so that the
-  // passes cost the window's run under 3 % (bench/window_run_bench.cpp).
-  static constexpr std::int64_t PotentialEvery = 16;
+  // so that halving the store keeps them evenly spaced. A pass costs about
+  // 0.43 of a step (kelvora_step_bench, one thread, CPU time); one in 32
+  // steps adds about 1.4 % to the window's run, within the 3 % its run
+  // with the plot open may cost (bench/window_run_bench.cpp). One in 16
+  // would add 2.7 %, too close to that.
+  static constexpr std::int64_t PotentialEvery = 32;
   // Forms the statistics of the step offered, with the potential and total
   // energy when asked for them.
   using Measure = std::function<RunStats(bool withPotential)>;
