@@ -49,8 +49,9 @@ RunStats ComputeRunStats(const Model& m, std::int64_t step);
 // the integration error); with unequal ones the forces are not reciprocal,
 // have no potential, and this is only their symmetric average. `threads`
 // as a step's (0: one per core); the result is the same for any count.
-// Never throws and leaves no fault flag raised: coincident taons, a shape
-// parameter of 0 or below or an overflow give an infinity or a NaN.
+// Never throws and leaves no fault flag raised. Coincident taons add
+// nothing (the shell function is 0 at r = 0, as the force law forms it); a
+// shape parameter of 0 or below or an overflow give an infinity or a NaN.
 void AddPotentialEnergy(const Model& m, RunStats& s, int threads = 0);
 
 // ComputeRunStats and AddPotentialEnergy: every figure of a run log row.

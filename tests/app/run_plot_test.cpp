@@ -45,14 +45,22 @@ RunPlotWindow* OpenPlot(app::TMainForm& form) {
   return form.runPlot();
 }
 
+// The row the plot keeps of `m` after `step` steps in a record that
+// started at step `first`: with the potential and total energy on every
+// PotentialEvery-th row from the first.
+RunStats PlotRow(const Model& m, int step, int first) {
+  if ((step - first) % app::RunSamples::PotentialEvery == 0) return ComputeRowStats(m, step);
+  return ComputeRunStats(m, step);
+}
+
 // The run log the command-line tool writes for `m` run from step `first`
 // to step `last` with the window's default options, one row per step.
 std::string CoreRunLog(Model m, int first, int last) {
   std::string log = RunLogHeaderLine();
-  log += RunLogRow(ComputeRunStats(m, first));
+  log += RunLogRow(PlotRow(m, first, first));
   for (int step = first + 1; step <= last; ++step) {
     RunModelStep(m, StepOptions{});
-    log += RunLogRow(ComputeRunStats(m, step));
+    log += RunLogRow(PlotRow(m, step, first));
   }
   return log;
 }

@@ -3,6 +3,7 @@
 // goes back to an earlier step.
 
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "app/plot/run_samples.h"
@@ -43,6 +44,8 @@ class RunSamplesTest : public QObject {
   void sameStepIsIgnored();
   void earlierStepStartsOver();
   void changesAreReportedOnce();
+  void potentialOnlyEveryFewOffers_data();
+  void potentialOnlyEveryFewOffers();
 };
 
 void RunSamplesTest::boundedAndEvenlySpaced_data() {
@@ -110,6 +113,51 @@ void RunSamplesTest::changesAreReportedOnce() {
   samples.Clear();
   QVERIFY(samples.TakeChanged());
   QVERIFY(samples.Kept().empty());
+}
+
+void RunSamplesTest::potentialOnlyEveryFewOffers_data() {
+  QTest::addColumn<int>("capacity");
+  QTest::addColumn<int>("firstStep");
+  QTest::addColumn<int>("lastStep");
+  const int every = static_cast<int>(RunSamples::PotentialEvery);
+  QTest::newRow("short run") << 64 << 0 << every + 3;
+  QTest::newRow("from a later step") << 64 << 7 << 7 + 3 * every;
+  QTest::newRow("halved below the potential's spacing") << 8 << 0 << 40;
+  QTest::newRow("stride beyond the potential's spacing") << 8 << 0 << 40 * every;
+}
+
+void RunSamplesTest::potentialOnlyEveryFewOffers() {
+  QFETCH(int, capacity);
+  QFETCH(int, firstStep);
+  QFETCH(int, lastStep);
+  RunSamples samples(static_cast<std::size_t>(capacity));
+  std::vector<std::int64_t> measured;
+  for (int step = firstStep; step <= lastStep; ++step) {
+    samples.Offer(step, [&measured, step](bool withPotential) {
+      measured.push_back(step);
+      RunStats s = AtStep(step);
+      if (withPotential) s.PotentialEnergy = s.TotalEnergy = -static_cast<Extended>(step);
+      return s;
+    });
+  }
+  for (const RunStats& s : samples.Kept()) {
+    const std::int64_t n = s.Step - firstStep;
+    QCOMPARE(s.PotentialEnergy.has_value(), n % RunSamples::PotentialEvery == 0);
+    if (s.PotentialEnergy) QCOMPARE(*s.PotentialEnergy, -static_cast<Extended>(s.Step));
+  }
+  QVERIFY(samples.Kept().front().PotentialEnergy.has_value());
+  // Only steps that were kept were measured, each once: the offers
+  // between kept steps cost nothing.
+  QVERIFY(std::is_sorted(measured.begin(), measured.end()));
+  QVERIFY(std::adjacent_find(measured.begin(), measured.end()) == measured.end());
+  for (const RunStats& s : samples.Kept()) {
+    QVERIFY(std::binary_search(measured.begin(), measured.end(), s.Step));
+  }
+  QVERIFY(measured.size() < static_cast<std::size_t>(lastStep - firstStep + 1) || samples.Stride() == 1);
+  // Once the stride reaches the potential's spacing, every sample holds it.
+  if (samples.Stride() >= RunSamples::PotentialEvery) {
+    for (const RunStats& s : samples.Kept()) QVERIFY(s.TotalEnergy.has_value());
+  }
 }
 
 QTEST_GUILESS_MAIN(RunSamplesTest)

@@ -1,7 +1,9 @@
 // Makes the user guide's pictures with the program itself, so that they
 // always show the program as it is built: the main window over a known
-// cloud after a short run, its listing page, the taon editor and the run
-// plot. Usage: kelvora_guide_shots OUTPUT_FOLDER (offscreen platform).
+// cloud after a short run, its listing page, the taon editor, the run plot
+// and the shell function U_P(r) of the force law, taken from the program's
+// own potential energy. Usage: kelvora_guide_shots OUTPUT_FOLDER (offscreen
+// platform).
 //
 // Everything is fixed (the cloud, the steps, the window sizes), so the same
 // build makes the same pictures.
@@ -10,6 +12,10 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +29,7 @@
 #include "app/window/main_window.h"
 #include "kelvora/config_file.h"
 #include "kelvora/model.h"
+#include "kelvora/run_stats.h"
 
 namespace {
 
@@ -93,6 +100,58 @@ void Save(QWidget& widget, const QDir& folder, const char* name) {
   kelvora::app::WriteExport(folder.filePath(QString::fromLatin1(name)), kelvora::app::PngOf(widget).toStdString());
 }
 
+// U_P at distance r for a shell of size P = 1: the potential energy of two
+// taons of group 1 at that distance with A1 = 1, B1 = 1 and the other
+// shells so large (100) that their terms vanish there, is -U_B(r).
+Extended ShellAt(Extended r) {
+  Model m;
+  m.TaonCount = kelvora::MaxTaons;
+  for (int g = 1; g <= 3; ++g) {
+    for (int letter = 0; letter < kelvora::ParamsPerGroup; ++letter) {
+      m.GroupParams[kelvora::ParamOf(g, letter)] = letter == kelvora::ParamA || letter == kelvora::ParamB ? 1 : 100;
+    }
+  }
+  m.TaonPresent[1] = m.TaonPresent[2] = 1;
+  m.PosX[2] = r;
+  kelvora::RunStats s;
+  kelvora::AddPotentialEnergy(m, s, 1);
+  return -*s.PotentialEnergy;
+}
+
+// The shell function against r / P, over the bump and either side of it.
+void SaveShellPicture(const QDir& folder) {
+  constexpr int Points = 400;
+  constexpr Extended From = 0.6L, To = 1.3L;
+  auto* series = new QLineSeries;
+  series->setName(QStringLiteral("U_P(r) = x^((2.5 - x^20) / (0.1 x)),  x = 1.029 r / P"));
+  for (int i = 0; i <= Points; ++i) {
+    const Extended r = From + (To - From) * i / Points;
+    series->append(static_cast<double>(r), static_cast<double>(ShellAt(r)));
+  }
+  auto* chart = new QChart;
+  chart->addSeries(series);
+  auto* distance = new QValueAxis;
+  distance->setTitleText(QStringLiteral("r / P"));
+  distance->setRange(static_cast<double>(From), static_cast<double>(To));
+  distance->setTickCount(8);
+  distance->setLabelFormat(QStringLiteral("%.1f"));
+  auto* value = new QValueAxis;
+  value->setTitleText(QStringLiteral("U_P"));
+  value->setRange(0, 1.4);
+  value->setTickCount(8);
+  value->setLabelFormat(QStringLiteral("%.1f"));
+  chart->addAxis(distance, Qt::AlignBottom);
+  chart->addAxis(value, Qt::AlignLeft);
+  series->attachAxis(distance);
+  series->attachAxis(value);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  QChartView view(chart);
+  view.setRenderHint(QPainter::Antialiasing, false);
+  view.resize(560, 340);
+  view.show();
+  Save(view, folder, "shell_function.png");
+}
+
 void RunSteps(TMainForm& form, int steps) {
   form.setStepObserver([&form, steps] {
     if (form.model().StepCounter == steps) form.GoClick();
@@ -132,6 +191,9 @@ int main(int argc, char** argv) {
     form.RunPlotClick();
     kelvora::app::RunPlotWindow& plot = *form.runPlot();
     Settle();
+    // The size it opens at where the screen has room beside the window.
+    plot.resize(kelvora::app::RunPlotWindow::DefaultWidth, kelvora::app::RunPlotWindow::DefaultHeight);
+    plot.SetShown(kelvora::app::Figure::TotalEnergy, true);
     RunSteps(form, StepsShown);
     plot.chart().Show(plot.samples().Kept());
 
@@ -144,6 +206,7 @@ int main(int argc, char** argv) {
     form.editor()->show();
     Save(*form.editor(), out, "editor.png");
     form.editor()->hide();
+    SaveShellPicture(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvora_guide_shots: %s\n", e.what());
     return 1;

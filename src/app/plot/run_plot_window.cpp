@@ -2,16 +2,51 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
+#include <algorithm>
 
 #include "app/platform/dialogs.h"
 #include "app/plot/plot_files.h"
-#include "app/plot/run_chart.h"
 
 namespace kelvora::app {
+
+namespace {
+
+QString FigureBoxName(Figure f) {
+  switch (f) {
+    case Figure::KineticEnergy:
+      return QStringLiteral("ShowKineticEnergy");
+    case Figure::TotalEnergy:
+      return QStringLiteral("ShowTotalEnergy");
+    case Figure::MaxSpeed:
+      return QStringLiteral("ShowMaxSpeed");
+    case Figure::Momentum:
+      return QStringLiteral("ShowMomentum");
+  }
+  return QString();
+}
+
+QString FigureCaption(Figure f) {
+  switch (f) {
+    case Figure::KineticEnergy:
+      return QStringLiteral("Kinetic energy");
+    case Figure::TotalEnergy:
+      return QStringLiteral("Total energy");
+    case Figure::MaxSpeed:
+      return QStringLiteral("Largest speed");
+    case Figure::Momentum:
+      return QStringLiteral("|Momentum|");
+  }
+  return QString();
+}
+
+}  // namespace
 
 RunPlotWindow::RunPlotWindow(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -33,6 +68,18 @@ RunPlotWindow::RunPlotWindow(Dialogs& dialogs, QWidget* parent)
   auto* savePicture = new QPushButton(QStringLiteral("Save Picture..."), this);
   savePicture->setObjectName(QStringLiteral("SavePicture"));
 
+  // Two rows, so that every control keeps its full caption at the
+  // window's minimum size: the lines to show, then the scale and saving.
+  auto* figures = new QHBoxLayout;
+  for (const Figure f : AllFigures) {
+    auto* box = new QCheckBox(FigureCaption(f), this);
+    box->setObjectName(FigureBoxName(f));
+    box->setChecked(chart_->Shown(f));
+    connect(box, &QCheckBox::toggled, this, [this, f](bool on) { chart_->SetShown(f, on); });
+    figures->addWidget(box);
+    shownBoxes_[static_cast<std::size_t>(f)] = box;
+  }
+  figures->addStretch();
   auto* controls = new QHBoxLayout;
   controls->addWidget(logScale_);
   controls->addStretch();
@@ -40,8 +87,11 @@ RunPlotWindow::RunPlotWindow(Dialogs& dialogs, QWidget* parent)
   controls->addWidget(savePicture);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
+  layout->addLayout(figures);
   layout->addLayout(controls);
-  resize(640, 420);
+  setMinimumSize(MinimumWidth, MinimumHeight);
+  resize(DefaultWidth, DefaultHeight);
+  if (parent != nullptr) PlaceBeside(*parent->window());
 
   refresh_->setSingleShot(true);
   refresh_->setInterval(RefreshMs);
@@ -52,8 +102,44 @@ RunPlotWindow::RunPlotWindow(Dialogs& dialogs, QWidget* parent)
 }
 
 void RunPlotWindow::AddStep(const Model& m, std::int64_t step) {
-  samples_.Offer(ComputeRunStats(m, step));
+  // The potential pass shares the pairs out over the worker pool as a
+  // step does.
+  samples_.Offer(step, [&m, step](bool withPotential) {
+    return withPotential ? ComputeRowStats(m, step, 0) : ComputeRunStats(m, step);
+  });
   ScheduleRefresh();
+}
+
+void RunPlotWindow::SetRunawayStep(std::optional<std::int64_t> step) {
+  if (step == chart_->RunawayStep()) return;
+  chart_->SetRunawayStep(step);
+}
+
+void RunPlotWindow::PlaceBeside(const QWidget& main) {
+  const QRect frame = main.frameGeometry();
+  const QRect room = main.screen()->availableGeometry();
+  // The window's frame is not known before it is shown: take the main
+  // window's as the measure.
+  const QSize border = frame.size() - main.size();
+  const int wanted = width() + border.width(), least = MinimumWidth + border.width();
+  const int outerHeight = height() + border.height();
+  const int top = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outerHeight));
+  const int right = room.right() - frame.right(), left = frame.left() - room.left();
+  if (right >= least || left >= least) {
+    const bool onRight = right >= least;
+    const int outerWidth = std::min(wanted, onRight ? right : left);
+    resize(outerWidth - border.width(), height());
+    move(onRight ? frame.right() + 1 : frame.left() - outerWidth, top);
+    return;
+  }
+  // No room beside it: as narrow as it may be, against the screen's left
+  // edge and below the menu bar, over the main window's drawing area and
+  // clear of its controls, which lie on its right.
+  const auto* window = qobject_cast<const QMainWindow*>(&main);
+  const QWidget* menu = window != nullptr ? window->menuWidget() : nullptr;
+  const int menuBottom = menu != nullptr ? menu->mapToGlobal(QPoint(0, menu->height())).y() : main.geometry().top();
+  resize(std::max(MinimumWidth, left - border.width()), height());
+  move(room.left(), std::max(menuBottom, room.top()));
 }
 
 void RunPlotWindow::ScheduleRefresh() {
@@ -66,6 +152,8 @@ void RunPlotWindow::Refresh() {
 }
 
 void RunPlotWindow::SetLogScale(bool on) { logScale_->setChecked(on); }
+
+void RunPlotWindow::SetShown(Figure f, bool shown) { shownBoxes_[static_cast<std::size_t>(f)]->setChecked(shown); }
 
 void RunPlotWindow::SaveData() {
   const std::optional<QString> path = dialogs_.SaveExportName(this, CsvExport());

@@ -7,13 +7,18 @@ RunSamples::RunSamples(std::size_t capacity) : capacity_(capacity < 2 ? 2 : capa
 }
 
 void RunSamples::Offer(const RunStats& s) {
-  if (lastStep_ && s.Step == *lastStep_) return;
-  if (lastStep_ && s.Step < *lastStep_) Clear();
-  lastStep_ = s.Step;
+  Offer(s.Step, [&s](bool) { return s; });
+}
+
+void RunSamples::Offer(std::int64_t step, const Measure& measure) {
+  if (lastStep_ && step == *lastStep_) return;
+  if (lastStep_ && step < *lastStep_) Clear();
+  lastStep_ = step;
   // The n-th offer since the start is kept when n is a multiple of the
   // stride, which keeps the samples evenly spaced across halvings.
-  if (offered_++ % stride_ != 0) return;
-  kept_.push_back(s);
+  const std::int64_t n = offered_++;
+  if (n % stride_ != 0) return;
+  kept_.push_back(measure(n % PotentialEvery == 0));
   changed_ = true;
   if (kept_.size() == capacity_) Halve();
 }

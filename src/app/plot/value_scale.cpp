@@ -44,16 +44,36 @@ double Snapped(double x) {
   return std::abs(x - whole) < PowerSnap ? whole : x;
 }
 
-// A power of ten as a label: "0.01", "1", "100" when every tick of the axis
-// is a plain size, else "1e-136", "1e0", "1e300".
-QString DecadeText(double power, bool plain) {
-  if (plain) return QString::number(std::pow(10.0, power), 'f', power < 0 ? static_cast<int>(-power) : 0);
-  return QStringLiteral("1e%1").arg(static_cast<int>(power));
+// A power of ten as a label, in the one form every logarithmic axis uses
+// whatever its range: "1e-3", "1e0", "1e300".
+QString DecadeText(double power) { return QStringLiteral("1e%1").arg(static_cast<int>(power)); }
+
+// A round step: 1, 2 or 5 times 10^power.
+struct RoundStep {
+  int multiple;
+  int power;
+  double Size() const { return multiple * std::pow(10.0, power); }
+  RoundStep Next() const {
+    if (multiple == 5) return {1, power + 1};
+    return {multiple == 1 ? 2 : 5, power};
+  }
+};
+
+// The smallest round step of at least `raw` (> 0).
+RoundStep RoundStepFrom(double raw) {
+  const int power = static_cast<int>(std::floor(std::log10(raw)));
+  const double mantissa = raw / std::pow(10.0, power);
+  if (mantissa <= 1) return {1, power};
+  if (mantissa <= 2) return {2, power};
+  if (mantissa <= 5) return {5, power};
+  return {1, power + 1};
 }
 
 }  // namespace
 
-ValueScale ValueScale::Linear(Extended low, Extended high) {
+ValueScale ValueScale::Linear(Extended low, Extended high) { return Linear(low, high, 0); }
+
+ValueScale ValueScale::Linear(Extended low, Extended high, int intervals) {
   const Extended size = std::max(fabsl(low), fabsl(high));
   int exponent = 0;
   if (size > 0) {
@@ -61,22 +81,26 @@ ValueScale ValueScale::Linear(Extended low, Extended high) {
     if (p < PlainLowest || p > PlainHighest) exponent = p;
   }
   ValueScale scale(false, exponent);
-  scale.SetLinearTicks(scale.Place(low), scale.Place(high));
+  scale.SetLinearTicks(scale.Place(low), scale.Place(high), intervals);
   return scale;
 }
 
-ValueScale ValueScale::Logarithmic(Extended low, Extended high) {
+ValueScale ValueScale::Logarithmic(Extended low, Extended high) { return Logarithmic(low, high, 0); }
+
+ValueScale ValueScale::Logarithmic(Extended low, Extended high, int intervals) {
   ValueScale scale(true, 0);
-  scale.SetDecadeTicks(scale.Place(low), scale.Place(high));
+  scale.SetDecadeTicks(scale.Place(low), scale.Place(high), intervals);
   return scale;
 }
 
-ValueScale ValueScale::Empty(bool logarithmic) {
+ValueScale ValueScale::Empty(bool logarithmic) { return Empty(logarithmic, 0); }
+
+ValueScale ValueScale::Empty(bool logarithmic, int intervals) {
   ValueScale scale(logarithmic, 0);
   if (logarithmic) {
-    scale.SetDecadeTicks(0, 1);
+    scale.SetDecadeTicks(0, 1, intervals);
   } else {
-    scale.SetLinearTicks(0, 1);
+    scale.SetLinearTicks(0, 1, intervals);
   }
   return scale;
 }
@@ -91,45 +115,52 @@ QString ValueScale::FactorText() const {
   return QChar(0x00D7) + QStringLiteral("1e%1").arg(exponent_);
 }
 
-void ValueScale::SetLinearTicks(double low, double high) {
+void ValueScale::SetLinearTicks(double low, double high, int intervals) {
   if (!(high - low > SameValue * std::max(std::abs(low), std::abs(high)))) {
     const double mid = low / 2 + high / 2;
     const double pad = mid == 0 ? 1 : std::abs(mid) / 2;
     low = mid - pad;
     high = mid + pad;
   }
-  // The step: 1, 2 or 5 times a power of ten, the smallest giving at most
-  // LinearIntervals intervals over the data.
-  const double raw = (high - low) / LinearIntervals;
-  int power = static_cast<int>(std::floor(std::log10(raw)));
-  const double mantissa = raw / std::pow(10.0, power);
-  double multiple = mantissa <= 1 ? 1 : mantissa <= 2 ? 2 : mantissa <= 5 ? 5 : 10;
-  if (multiple == 10) {
-    multiple = 1;
-    ++power;
+  // The smallest round step giving at most LinearIntervals intervals over
+  // the data, or, with a count given, the smallest whose `intervals` steps
+  // from the round tick below the data reach above them.
+  // Two intervals always reach across any data from a round tick below
+  // them; one may not (from below zero to above it).
+  if (intervals == 1) intervals = 2;
+  RoundStep step = RoundStepFrom((high - low) / (intervals > 0 ? intervals : LinearIntervals));
+  double first = std::floor(low / step.Size());
+  double last = std::ceil(high / step.Size());
+  while (intervals > 0 && (first + intervals) * step.Size() < high) {
+    step = step.Next();
+    first = std::floor(low / step.Size());
   }
-  const double step = multiple * std::pow(10.0, power);
-  const double first = std::floor(low / step), last = std::ceil(high / step);
-  const int decimals = std::max(0, -power);
+  if (intervals > 0) last = first + intervals;
+  const int decimals = std::max(0, -step.power);
   ticks_.clear();
   for (double k = first; k <= last; ++k) {
     // + 0.0: a tick at zero is never labelled "-0".
-    const double at = k * step + 0.0;
+    const double at = k * step.Size() + 0.0;
     ticks_.push_back({at, QString::number(at, 'f', decimals)});
   }
   from_ = ticks_.front().at;
   to_ = ticks_.back().at;
 }
 
-void ValueScale::SetDecadeTicks(double low, double high) {
+void ValueScale::SetDecadeTicks(double low, double high, int intervals) {
   double first = std::floor(Snapped(low)), last = std::ceil(Snapped(high));
   if (last <= first) last = first + 1;
-  const double step = std::max(1.0, std::ceil((last - first) / MaxLogLabels));
-  first = std::floor(first / step) * step;
-  last = std::ceil(last / step) * step;
-  const bool plain = first >= PlainLowest && last <= PlainHighest;
+  double step = std::max(1.0, std::ceil((last - first) / (intervals > 0 ? intervals : MaxLogLabels)));
+  if (intervals > 0) {
+    // Whole decades per interval from the data's lowest decade, the fewest
+    // that reach its top: any power of ten is a round label here.
+    last = first + intervals * step;
+  } else {
+    first = std::floor(first / step) * step;
+    last = std::ceil(last / step) * step;
+  }
   ticks_.clear();
-  for (double power = first; power <= last; power += step) ticks_.push_back({power, DecadeText(power, plain)});
+  for (double power = first; power <= last; power += step) ticks_.push_back({power, DecadeText(power)});
   from_ = first;
   to_ = last;
 }

@@ -13,7 +13,7 @@
 // (E is 0 when the data are between 0.001 and 9999 in size), and the axis
 // title carries the factor "×1eE"; the ticks are round numbers. Logarithmic:
 // a value is placed at its base-10 logarithm, and the ticks are whole
-// powers of ten, labelled as such ("1e-136").
+// powers of ten, all labelled in one form ("1e-136", "1e0", "1e3").
 
 #include <QString>
 #include <vector>
@@ -36,6 +36,13 @@ class ValueScale {
   static ValueScale Logarithmic(Extended low, Extended high);
   // The scale of an axis with no data to show: 0 to 1, or 1 to 10.
   static ValueScale Empty(bool logarithmic);
+  // The same with exactly `intervals` intervals between round ticks (at
+  // least 1; a linear scale makes it at least 2): a second axis beside one
+  // with that many, so that the ticks of both lie at the same heights and
+  // share one grid.
+  static ValueScale Linear(Extended low, Extended high, int intervals);
+  static ValueScale Logarithmic(Extended low, Extended high, int intervals);
+  static ValueScale Empty(bool logarithmic, int intervals);
 
   // The position of `value` on the axis: a value between the data's ends
   // lies within From()…To().
@@ -44,6 +51,7 @@ class ValueScale {
   double To() const { return to_; }
   // At least two ticks, from From() to To(), with distinct labels.
   const std::vector<AxisTick>& Ticks() const { return ticks_; }
+  int Intervals() const { return static_cast<int>(ticks_.size()) - 1; }
   bool IsLogarithmic() const { return logarithmic_; }
   // What the labels of a linear axis are multiplied by, for its title:
   // "×1e-136", or empty when the labels are the values themselves.
@@ -51,8 +59,9 @@ class ValueScale {
 
  private:
   ValueScale(bool logarithmic, int exponent) : logarithmic_(logarithmic), exponent_(exponent) {}
-  void SetLinearTicks(double low, double high);
-  void SetDecadeTicks(double low, double high);
+  // `intervals` 0: as many as suit the data.
+  void SetLinearTicks(double low, double high, int intervals);
+  void SetDecadeTicks(double low, double high, int intervals);
 
   bool logarithmic_;
   int exponent_;  // linear only: values are placed divided by 10^exponent_

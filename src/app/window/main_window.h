@@ -14,6 +14,7 @@
 
 #include "app/platform/error_report.h"
 #include "app/window/draw_rate.h"
+#include "app/plot/runaway_marker.h"
 #include "app/window/main_state.h"
 #include "app/window/model_snapshot.h"
 #include "app/window/unsaved_changes.h"
@@ -70,6 +71,8 @@ class TMainForm : public QMainWindow {
   GuideWindow* guideWindow() const;
   // File > Recent's list.
   const RecentFiles& recentFiles() const { return *recent_; }
+  // Where the current run's kinetic energy ran away, for the run plot.
+  const RunawayMarker& runaway() const { return runaway_; }
   // Called after every completed run step (tests stop runs from here).
   void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
@@ -324,6 +327,7 @@ class TMainForm : public QMainWindow {
   QPointer<RunPlotWindow> runPlot_;
   // Deletes itself when closed.
   QPointer<GuideWindow> guide_;
+  RunawayMarker runaway_;
 };
 
 }  // namespace kelvora::app

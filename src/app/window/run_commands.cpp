@@ -68,8 +68,12 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
   const std::shared_ptr<bool> alive = alive_;
   int counter = startCount;
   UpdateEditMenu();
+  runaway_.StartRun(model_, counter);
   // The plot starts from the state the run starts from.
-  if (runPlot_) runPlot_->AddStep(model_, counter);
+  if (runPlot_) {
+    runPlot_->AddStep(model_, counter);
+    runPlot_->SetRunawayStep(runaway_.Step());
+  }
   drawRate_.StartRun();
   do {
     AdvanceOneStep(counter);
@@ -86,7 +90,10 @@ TMainForm::LoopEnd TMainForm::RunLoop(int startCount) {
 RunPlotWindow* TMainForm::runPlot() const { return runPlot_; }
 
 void TMainForm::RunPlotClick() {
-  if (!runPlot_) runPlot_ = new RunPlotWindow(dialogs_, this);
+  if (!runPlot_) {
+    runPlot_ = new RunPlotWindow(dialogs_, this);
+    runPlot_->SetRunawayStep(runaway_.Step());
+  }
   runPlot_->show();
   runPlot_->raise();
   runPlot_->activateWindow();

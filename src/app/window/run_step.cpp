@@ -22,7 +22,11 @@ void TMainForm::AdvanceOneStep(int& counter) {
   model_.StepCounter = counter;
   if (state_.ShowTime) runControl_->ShowStepCount(counter);
   if (drawRate_.DrawThisStep()) DrawStep();
-  if (runPlot_) runPlot_->AddStep(model_, counter);
+  const bool ranAway = runaway_.AfterStep(model_, counter);
+  if (runPlot_) {
+    runPlot_->AddStep(model_, counter);
+    if (ranAway) runPlot_->SetRunawayStep(counter);
+  }
   if (stepObserver_) stepObserver_();
 }
 
@@ -44,8 +48,12 @@ void TMainForm::StepClick() {
   Undoable(QStringLiteral("Step"), [this] {
     runControl_->ShowVelocitiesZeroed(false);
     int counter = model_.StepCounter;
+    runaway_.StartRun(model_, counter);
     // As for a run of one step: the plot starts from the state before it.
-    if (runPlot_) runPlot_->AddStep(model_, counter);
+    if (runPlot_) {
+      runPlot_->AddStep(model_, counter);
+      runPlot_->SetRunawayStep(runaway_.Step());
+    }
     drawRate_.StartRun();
     AdvanceOneStep(counter);
     DrawOwedStep();
