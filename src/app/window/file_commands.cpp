@@ -39,6 +39,9 @@ void TMainForm::RememberStartTarget() {
 void TMainForm::New1Click() {
   // The editor works on the model itself; a run waits while it is open.
   if (editor_->exec() != QDialog::Accepted) return;
+  // The editor's OK saved under a chosen name and named it for the next
+  // start, as Save As does.
+  if (model_.StartTarget == StartTargetFor(model_.CurrentFileName)) RememberRecent(model_.StartTarget);
   model_.SpiralMode = false;
   EnableModelCommands(true);
   ShowFileName();

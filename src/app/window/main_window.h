@@ -64,8 +64,6 @@ class TMainForm : public QMainWindow {
   RunPlotWindow* runPlot() const;
   // The user guide's window while it is open.
   GuideWindow* guideWindow() const;
-  // File > Recent's list.
-  const RecentFiles& recentFiles() const { return *recent_; }
   // Called after every completed run step (tests stop runs from here).
   void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
