@@ -81,6 +81,8 @@ class KeyboardReachTest : public QObject {
         {"File", "Save As ...", "Save &As ..."},
         {"File", "Save Picture...", "Save &Picture..."},
         {"File", "Exit", "E&xit"},
+        {"Edit", "Undo", "&Undo"},
+        {"Edit", "Redo", "&Redo"},
         {"View", "Show Images", "Show &Images"},
         {"View", "ShowSpin", "Show&Spin"},
         {"View", "Show Numbers of Points", "Show &Numbers of Points"},
@@ -115,7 +117,7 @@ class KeyboardReachTest : public QObject {
     const QList<QAction*> bar = form.menuBar()->actions();
     QStringList captions;
     for (const QAction* menu : bar) captions << menu->text();
-    QCOMPARE(captions, (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "&Help"}));
     const QStringList problems = KeyProblems(QStringLiteral("menu bar"), bar);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     // The Taons and Spiral items of Show Images.
@@ -127,6 +129,7 @@ class KeyboardReachTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
     QTest::addRow("Alt+F") << int(Qt::Key_F) << "File";
+    QTest::addRow("Alt+E") << int(Qt::Key_E) << "Edit";
     QTest::addRow("Alt+V") << int(Qt::Key_V) << "View";
     QTest::addRow("Alt+H") << int(Qt::Key_H) << "Help";
   }

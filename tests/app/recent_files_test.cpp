@@ -7,9 +7,12 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
+#include "app/editor/edit_dialog.h"
 #include "app/window/recent_files.h"
+#include "support/editor_test_model.h"
 #include "support/form_harness.h"
 
 using namespace kelvora;
@@ -139,6 +142,23 @@ class RecentFilesTest : public QObject {
     // The next window offers the same list.
     h.Destroy();
     QCOMPARE(Offered(h.CreateShownEasySquare()), expected);
+  }
+
+  void editorOkSavesIntoTheList() {
+    FormHarness h;
+    const QString saved = h.QPathOf(QStringLiteral("edited.kvl"));
+    app::TMainForm& form = h.CreateShownEasySquare();
+    h.dialogs.saveAnswers = {saved};
+    app::testing::WhenEditorOpens(form, [](app::TEditDlg& editor) {
+      editor.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    MenuItem(form, "File", "New")->trigger();
+    QVERIFY(h.dialogs.errors.isEmpty());
+    QCOMPARE(Offered(form), QStringList{saved});
+    // Cancelled, the editor leaves the list alone.
+    app::testing::WhenEditorOpens(form, [](app::TEditDlg& editor) { editor.reject(); });
+    MenuItem(form, "File", "New")->trigger();
+    QCOMPARE(Offered(form), QStringList{saved});
   }
 
   void entryOpensAsOpenDoes() {

@@ -43,6 +43,9 @@ void TMainForm::New1Click() {
   Undoable(QStringLiteral("Edit"), [this] {
     if (editor_->exec() != QDialog::Accepted) return;
     RememberIfFileHoldsModel();
+    // The editor's OK saved under a chosen name and named it for the next
+    // start, as Save As does.
+    if (model_.StartTarget == StartTargetFor(model_.CurrentFileName)) RememberRecent(model_.StartTarget);
     model_.SpiralMode = false;
     EnableModelCommands(true);
     ShowFileName();
