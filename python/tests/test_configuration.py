@@ -182,3 +182,16 @@ def test_a_failed_write_leaves_the_earlier_file(tmp_path, square):
         square.write(str(target))
     os.chmod(target, 0o644)
     assert target.read_bytes() == b"earlier"
+
+
+def test_the_stub_beside_the_module_names_every_public_name():
+    stub = os.path.join(os.path.dirname(kelvora.__file__), "kelvora.pyi")
+    with open(stub) as f:
+        text = f.read()
+    for name in ("Configuration", "Simulation", "ArithmeticFault", "FileError"):
+        assert f"class {name}" in text
+        assert getattr(kelvora, name).__doc__
+    for cls in (kelvora.Configuration, kelvora.Simulation):
+        for member in (m for m in vars(cls) if not m.startswith("_")):
+            assert f"def {member}(" in text, f"{cls.__name__}.{member} is missing from the stub"
+            assert getattr(cls, member).__doc__, f"{cls.__name__}.{member} has no docstring"
