@@ -148,7 +148,10 @@ RuntimeError("the simulation is stepping").)")
            "Starts from a copy of `configuration`; changing that afterwards does not change the "
            "simulation.")
       .def_property_readonly("configuration", &Simulation::Current,
-                             "The current state as a new Configuration (a copy that can be written).")
+                             "The current state as a new Configuration (a copy that can be written). It keeps the "
+                             "next-step state as well, so Simulation(sim.configuration) goes on with the same "
+                             "run bit for bit; written to a file and read back, it starts as the tool's run of "
+                             "that file does.")
       .def_property_readonly("steps_done", &Simulation::StepsDone, "The number of steps completed.")
       .def("step", &Simulation::Step, py::arg("n") = 1,
            R"(Advances n steps. Ctrl+C raises KeyboardInterrupt between two steps,
