@@ -14,6 +14,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev
   help2man librsvg2-bin
   libtomlplusplus-dev
+  python3-dev python3-numpy pybind11-dev
 )
 
 source "$(dirname "$0")/apt-install-missing.sh"

@@ -10,6 +10,8 @@ PACKAGES=(
   dpkg-dev file man-db
   # exported files and trajectories through the standard tools
   jq python3-pandas python3-ase gnumeric
+  # the Python module's tests
+  python3-pytest python3-numpy
   # the README's video line from run --frames
   ffmpeg
   # a one-node Slurm cluster for the sweep test

@@ -1,0 +1,168 @@
+#include "simulation.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "configuration.h"
+#include "extended_array.h"
+#include "kelvora/errors.h"
+#include "kelvora/fault_cause.h"
+#include "kelvora/model_step.h"
+#include "kelvora/run_stats.h"
+#include "python_errors.h"
+
+namespace kelvora::python {
+
+namespace {
+
+// How long the steps run without the interpreter before it is asked
+// whether Ctrl+C was pressed. Taking the interpreter lock after every step
+// would make the steps wait for any other busy Python thread.
+constexpr auto SignalCheckEvery = std::chrono::milliseconds(20);
+
+class Simulation {
+ public:
+  Simulation(const Configuration& start, bool fv, bool cool, int threads) : model_(start.model) {
+    if (threads < 0) throw py::value_error("threads must be 0 (one per core) or more");
+    options_.Fv = fv;
+    options_.Cool = cool;
+    options_.Threads = threads;
+  }
+
+  Configuration Current() const {
+    RefuseWhileStepping();
+    return Configuration{model_};
+  }
+
+  std::int64_t StepsDone() const {
+    RefuseWhileStepping();
+    return stepsDone_;
+  }
+
+  void Step(std::int64_t n) {
+    RefuseWhileStepping();
+    if (n < 0) throw py::value_error("n must be 0 or more");
+    stepping_ = true;
+    std::optional<std::pair<std::int64_t, std::string>> fault;
+    try {
+      fault = StepsWithoutInterpreter(n);
+    } catch (...) {
+      stepping_ = false;
+      throw;
+    }
+    stepping_ = false;
+    if (fault) ThrowArithmeticFault(fault->first, fault->second);
+  }
+
+  py::dict Stats() const {
+    RefuseWhileStepping();
+    const RunStats s = ComputeRowStats(model_, stepsDone_, options_.Threads);
+    const Extended* values[] = {&s.Time,
+                                &s.KineticEnergy,
+                                &s.MaxSpeed,
+                                &s.CentreX,
+                                &s.CentreY,
+                                &s.CentreZ,
+                                &s.RadiusOfGyration,
+                                &s.GroupKineticEnergy[0],
+                                &s.GroupKineticEnergy[1],
+                                &s.GroupKineticEnergy[2],
+                                s.PotentialEnergy ? &*s.PotentialEnergy : nullptr,
+                                s.TotalEnergy ? &*s.TotalEnergy : nullptr,
+                                &s.MomentumX,
+                                &s.MomentumY,
+                                &s.MomentumZ};
+    const std::string header = RunStatsHeader;
+    py::dict row;
+    std::size_t start = 0, column = 0;
+    while (start <= header.size()) {
+      const std::size_t end = std::min(header.find(',', start), header.size());
+      const py::str name(header.substr(start, end - start));
+      if (column == 0) {
+        row[name] = py::int_(s.Step);
+      } else {
+        const Extended* v = values[column - 1];
+        row[name] = v ? ExtendedScalar(*v) : py::none();
+      }
+      ++column;
+      start = end + 1;
+    }
+    return row;
+  }
+
+ private:
+  void RefuseWhileStepping() const {
+    if (stepping_) throw std::runtime_error("the simulation is stepping");
+  }
+
+  // Steps with the interpreter lock released, taking it back now and then
+  // to let a Ctrl+C through: KeyboardInterrupt then comes between two
+  // steps, with the state whole. A fault stops the steps with the state as
+  // the fault left it; its step number and text are returned.
+  std::optional<std::pair<std::int64_t, std::string>> StepsWithoutInterpreter(std::int64_t n) {
+    using Clock = std::chrono::steady_clock;
+    py::gil_scoped_release released;
+    auto lastCheck = Clock::now();
+    for (std::int64_t k = 0; k < n; ++k) {
+      if (Clock::now() - lastCheck >= SignalCheckEvery) {
+        py::gil_scoped_acquire held;
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        lastCheck = Clock::now();
+      }
+      try {
+        RunModelStep(model_, options_);
+      } catch (const ArithmeticError& e) {
+        // The cause is read from the state the fault left, before anything
+        // else touches it.
+        return std::make_pair(stepsDone_ + 1, FaultTextWithCause(model_, e.fault(), options_));
+      }
+      ++stepsDone_;
+    }
+    return std::nullopt;
+  }
+
+  Model model_;
+  StepOptions options_;
+  std::int64_t stepsDone_ = 0;
+  // Read and written only with the interpreter lock held.
+  bool stepping_ = false;
+};
+
+}  // namespace
+
+void RegisterSimulation(py::module_& module) {
+  py::class_<Simulation>(module, "Simulation", R"(A configuration being stepped, as `kelvora-cli run` steps it: the same
+bits for the same start, steps, flags and any thread count.
+
+fv: the FV velocity rules (the tool's default; `--no-fv` is fv=False).
+cool: damping of 1 % per step (`--cool`).
+threads: worker threads for the forces, 0 for one per core.
+
+While step() runs (without the interpreter lock, so other Python threads
+go on), any other call on the same Simulation raises
+RuntimeError("the simulation is stepping").)")
+      .def(py::init<const Configuration&, bool, bool, int>(), py::arg("configuration"), py::arg("fv") = true,
+           py::arg("cool") = false, py::arg("threads") = 0,
+           "Starts from a copy of `configuration`; changing that afterwards does not change the "
+           "simulation.")
+      .def_property_readonly("configuration", &Simulation::Current,
+                             "The current state as a new Configuration (a copy that can be written). It keeps the "
+                             "next-step state as well, so Simulation(sim.configuration) goes on with the same "
+                             "run bit for bit; written to a file and read back, it starts as the tool's run of "
+                             "that file does.")
+      .def_property_readonly("steps_done", &Simulation::StepsDone, "The number of steps completed.")
+      .def("step", &Simulation::Step, py::arg("n") = 1,
+           R"(Advances n steps. Ctrl+C raises KeyboardInterrupt between two steps,
+the state whole and steps_done counting the completed ones. A floating
+point fault raises ArithmeticFault with .step, the state as the fault left
+it (what the tool writes to OUT.kvl); steps_done stays at the last
+completed step.)")
+      .def("stats", &Simulation::Stats,
+           "The run log's row for the current state as a dict keyed by the log's column names: "
+           "'step' an int, every other value a numpy.longdouble, exactly as the tool computes it "
+           "(potential and total energy included).");
+}
+
+}  // namespace kelvora::python
