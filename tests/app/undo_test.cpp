@@ -390,8 +390,8 @@ void UndoTest::editMenuSitsBetweenFileAndView() {
   QStringList titles;
   for (QAction* bar : form.menuBar()->actions()) titles << bar->text().remove(QLatin1Char('&'));
   QCOMPARE(titles.mid(0, 3), (QStringList{"File", "Edit", "View"}));
-  QAction* undo = MenuItem(form, QStringLiteral("&Edit"), QStringLiteral("&Undo"));
-  QAction* redo = MenuItem(form, QStringLiteral("&Edit"), QStringLiteral("&Redo"));
+  QAction* undo = MenuItem(form, QStringLiteral("Edit"), QStringLiteral("Undo"));
+  QAction* redo = MenuItem(form, QStringLiteral("Edit"), QStringLiteral("Redo"));
   QVERIFY(undo && redo);
   QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
   QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
