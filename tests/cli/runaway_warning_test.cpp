@@ -174,7 +174,8 @@ TEST_F(RunawayWarningTest, AnOlderCheckpointMeasuresFromItsOwnStep) {
   // Six significant digits, as the help says the warning writes them.
   char atOne[64];
   std::snprintf(atOne, sizeof atOne, "%.6Lg", ComputeRunStats(old.State, 1).KineticEnergy);
-  const CliResult resumed = Cli({"resume", "c.ckpt", "part.kvl", "--steps", "999", "--quiet"});
+  // Measured from step 1 the run still passes the threshold at step 43.
+  const CliResult resumed = Cli({"resume", "c.ckpt", "part.kvl", "--steps", Steps, "--quiet"});
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   std::smatch from;
   const std::string err = resumed.err;
