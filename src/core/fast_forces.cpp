@@ -8,22 +8,18 @@
 
 namespace kelvora {
 
-namespace {
-
-constexpr int ShapeLetters[] = {ParamB, ParamC, ParamD, ParamF, ParamG};
-
-bool SameBits(const Extended& a, const Extended& b) {
-  return std::memcmp(&a, &b, ExtendedBytes) == 0;
-}
-
-// Equal bits, not equal values: 0 and -0, or two NaNs, may give different
-// sums, and a sum shared between them would not be the literal one.
 bool SameShapeParameters(const Model& m, int g, int h) {
   for (int letter : ShapeLetters) {
-    if (!SameBits(GroupParam(m, g, letter), GroupParam(m, h, letter))) return false;
+    // Compared where they are stored: no x87 load, which could quiet or
+    // flag a signalling NaN.
+    const Extended& a = m.GroupParams[ParamOf(g, letter)];
+    const Extended& b = m.GroupParams[ParamOf(h, letter)];
+    if (std::memcmp(&a, &b, ExtendedBytes) != 0) return false;
   }
   return true;
 }
+
+namespace {
 
 int ShellOf(const Model& m, int g) {
   for (int h = 1; h < g; ++h) {

@@ -18,6 +18,15 @@
 
 namespace kelvora {
 
+// The five shape parameters B, C, D, F and G, in the order of a shell's terms.
+inline constexpr int ShapeLetters[] = {ParamB, ParamC, ParamD, ParamF, ParamG};
+
+// True when groups g and h have the same shape parameters, bit for bit: the
+// same shells, so one shell sum serves both. Equal bits, not equal values:
+// 0 and -0, or two NaNs, may give different sums, and a sum shared between
+// them would not be the literal one.
+bool SameShapeParameters(const Model& m, int g, int h);
+
 // v, with the compiler kept from knowing its value.
 inline Extended Opaque(Extended v) {
   asm volatile("" : "+m"(v));

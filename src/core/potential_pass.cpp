@@ -19,7 +19,6 @@ namespace kelvora {
 namespace {
 
 constexpr int Shapes = 5;
-constexpr int ShapeLetters[] = {ParamB, ParamC, ParamD, ParamF, ParamG};
 
 // Below this many present taons a pass is too short to share out.
 constexpr int TaonsWorthSharing = 12;
@@ -67,16 +66,6 @@ RowWork& RowWorkOfThisThread() {
   return work;
 }
 
-bool SameBits(const Extended& a, const Extended& b) {
-  return std::memcmp(&a, &b, ExtendedBytes) == 0;
-}
-
-bool SameShapeParameters(const Model& m, int g, int h) {
-  for (int letter : ShapeLetters) {
-    if (!SameBits(GroupParam(m, g, letter), GroupParam(m, h, letter))) return false;
-  }
-  return true;
-}
 
 void PrepareGroups(const Model& m, Pass& pass) {
   for (int g = 1; g <= 3; ++g) {

@@ -19,8 +19,8 @@ bool RunawayWatch::Check(Extended kinetic) {
 bool GroupParametersDiffer(const Model& m) {
   for (int group = 2; group <= 3; ++group)
     for (int letter = 0; letter < 6; ++letter) {
-      const Extended a = GroupParam(m, 1, letter);
-      const Extended b = GroupParam(m, group, letter);
+      const Extended& a = m.GroupParams[ParamOf(1, letter)];
+      const Extended& b = m.GroupParams[ParamOf(group, letter)];
       // Bits, not values: 0 and -0 or two NaNs decide differently in the
       // force law's arithmetic than == says.
       if (std::memcmp(&a, &b, 10) != 0) return true;
