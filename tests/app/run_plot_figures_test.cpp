@@ -33,13 +33,6 @@ namespace {
 
 constexpr int Steps = 40;
 
-RunPlotWindow* OpenPlot(app::TMainForm& form) {
-  QAction* action = MenuItem(form, QStringLiteral("View"), QStringLiteral("Run Plot"));
-  if (action == nullptr) return nullptr;
-  action->trigger();
-  return form.runPlot();
-}
-
 // Every figure of `m` run with the window's default options, steps 0..last.
 std::vector<RunStats> CoreRows(Model m, int last) {
   std::vector<RunStats> rows{ComputeRowStats(m, 0)};
@@ -119,7 +112,7 @@ void RunPlotFiguresTest::figuresFollowTheirBoxes() {
   h.StartOn(SampleModel(), QStringLiteral("sample.kvl"));
   app::TMainForm& form = h.CreateShown();
   const std::vector<RunStats> core = CoreRows(form.model(), Steps);
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(plot != nullptr);
   RunUntil(form, Steps);
   plot->SetLogScale(logScale);
@@ -240,7 +233,7 @@ void RunPlotFiguresTest::runawayStepIsMarkedSilently() {
   FormHarness h;
   const std::string path = h.StartOn(SampleModel(), QStringLiteral("sample.kvl"));
   app::TMainForm& form = h.CreateShown();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   // Velocities a millionfold too large, as an integration error gives them.
   form.setStepObserver([&form] {
     Model& m = form.model();
@@ -274,7 +267,7 @@ void RunPlotFiguresTest::runawayStepIsMarkedSilently() {
   // A plot opened later is told of it too.
   plot->close();
   QTRY_VERIFY(form.runPlot() == nullptr);
-  QCOMPARE(OpenPlot(form)->chart().RunawayStep(), std::optional<std::int64_t>(marked));
+  QCOMPARE(OpenRunPlot(form)->chart().RunawayStep(), std::optional<std::int64_t>(marked));
   // A run from step 0 of a file opened again is a new run.
   h.dialogs.openAnswers.push_back(QString::fromStdString(path));
   form.Open1Click();

@@ -28,13 +28,6 @@ using app::RunPlotWindow;
 
 namespace {
 
-RunPlotWindow* OpenPlot(app::TMainForm& form) {
-  QAction* action = MenuItem(form, QStringLiteral("View"), QStringLiteral("Run Plot"));
-  if (action == nullptr) return nullptr;
-  action->trigger();
-  return form.runPlot();
-}
-
 // Eleven samples from `low` to `high` of the kinetic energy and from
 // `slow` to `fast` of the largest speed, evenly over steps 0..10.
 std::vector<RunStats> Ramp(Extended low, Extended high, Extended slow, Extended fast) {
@@ -99,7 +92,7 @@ void RunPlotLooksTest::opensBesideTheMainWindow() {
   form.move(where == QStringLiteral("right") ? room.right() + 1 - form.frameGeometry().width() : room.left(),
             room.top());
   QTRY_COMPARE(form.frameGeometry().topLeft(), form.pos());
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(QTest::qWaitForWindowExposed(plot));
   const QRect main = form.frameGeometry();
   const QRect shown = plot->frameGeometry();
@@ -120,7 +113,7 @@ void RunPlotLooksTest::opensBesideTheMainWindow() {
 void RunPlotLooksTest::controlsStayWholeAtTheMinimumSize() {
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(QTest::qWaitForWindowExposed(plot));
   QCOMPARE(plot->minimumSize(), QSize(RunPlotWindow::MinimumWidth, RunPlotWindow::MinimumHeight));
   plot->resize(plot->minimumSize());

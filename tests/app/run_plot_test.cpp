@@ -38,13 +38,6 @@ using app::RunPlotWindow;
 
 namespace {
 
-RunPlotWindow* OpenPlot(app::TMainForm& form) {
-  QAction* action = MenuItem(form, QStringLiteral("View"), QStringLiteral("Run Plot"));
-  if (action == nullptr) return nullptr;
-  action->trigger();
-  return form.runPlot();
-}
-
 // The row the plot keeps of `m` after `step` steps in a record that
 // started at step `first`: with the potential and total energy on every
 // PotentialEvery-th row from the first.
@@ -99,7 +92,7 @@ void RunPlotTest::opensOnceAsAResizableWindow() {
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
   QVERIFY(form.runPlot() == nullptr);
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(plot != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(plot));
   QVERIFY(plot->isWindow());
@@ -109,12 +102,12 @@ void RunPlotTest::opensOnceAsAResizableWindow() {
   // The main window stays usable: the plot does not block it.
   QVERIFY(QApplication::activeModalWidget() == nullptr);
   // Asking again raises the same window.
-  QCOMPARE(OpenPlot(form), plot);
+  QCOMPARE(OpenRunPlot(form), plot);
   QCOMPARE(form.findChildren<RunPlotWindow*>().size(), 1);
   // Closing deletes it; the next request opens a new one.
   plot->close();
   QTRY_VERIFY(form.runPlot() == nullptr);
-  QVERIFY(OpenPlot(form) != nullptr);
+  QVERIFY(OpenRunPlot(form) != nullptr);
 }
 
 void RunPlotTest::savedDataIsTheRunLogOfTheSameRun() {
@@ -122,7 +115,7 @@ void RunPlotTest::savedDataIsTheRunLogOfTheSameRun() {
   h.StartOn(SampleModel(), QStringLiteral("sample.kvl"));
   app::TMainForm& form = h.CreateShown();
   const Model before = form.model();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(plot != nullptr);
   RunUntil(form, 12);
   // A run continued after Stop continues the same plot.
@@ -141,7 +134,7 @@ void RunPlotTest::samplesOnlyWhileOpen() {
   app::TMainForm& form = h.CreateShown();
   RunUntil(form, 5);
   const Model atFive = form.model();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(plot->samples().Kept().empty());
   RunUntil(form, 9);
   // Sampling starts with the state the run started from.
@@ -164,7 +157,7 @@ void RunPlotTest::aRunFromAnEarlierStepStartsAFreshPlot() {
   FormHarness h;
   const std::string path = h.StartOn(SampleModel(), QStringLiteral("sample.kvl"));
   app::TMainForm& form = h.CreateShown();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   RunUntil(form, 8);
   // Opening the file again sets the counter back to 0.
   h.dialogs.openAnswers.push_back(QString::fromStdString(path));
@@ -180,7 +173,7 @@ void RunPlotTest::chartIsRedrawnByTimerNotPerStep() {
   FormHarness h;
   h.StartOn(SampleModel(), QStringLiteral("sample.kvl"));
   app::TMainForm& form = h.CreateShown();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   int redraws = 0;
   connect(plot->chart().EnergySeries(), &QXYSeries::pointsReplaced, [&] { ++redraws; });
   QElapsedTimer clock;
@@ -217,7 +210,7 @@ void RunPlotTest::logScaleLeavesOutWhatItCannotShow() {
   for (int i = 1; i <= m.TaonCount; ++i) m.VelX[i] = m.VelY[i] = m.VelZ[i] = 0;
   h.StartOn(m, QStringLiteral("rest.kvl"));
   app::TMainForm& form = h.CreateShown();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   RunUntil(form, 5);
   QVERIFY(WaitForRedraw(*plot));
   plot->findChild<QCheckBox*>(QStringLiteral("LogScale"))->setChecked(logScale);
@@ -327,7 +320,7 @@ void RunPlotTest::axesDoNotDependOnEarlierRedraws() {
 void RunPlotTest::savedPictureIsTheChart() {
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   QVERIFY(QTest::qWaitForWindowExposed(plot));
   RunUntil(form, 4);
   const QString path = h.QPathOf(QStringLiteral("plot.png"));
@@ -346,7 +339,7 @@ void RunPlotTest::savedPictureIsTheChart() {
 void RunPlotTest::cancelledSaveWritesNothing() {
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   RunUntil(form, 2);
   h.dialogs.exportAnswers = {std::nullopt, std::nullopt};
   plot->SaveData();
@@ -379,7 +372,7 @@ void RunPlotTest::failedSavesReportAndKeepTheTarget() {
   QFETCH(QString, error);
   FormHarness h;
   app::TMainForm& form = h.CreateShownEasySquare();
-  RunPlotWindow* plot = OpenPlot(form);
+  RunPlotWindow* plot = OpenRunPlot(form);
   RunUntil(form, 2);
   const std::string path = h.PathOf(target);
   const QByteArray earlier("earlier content\n");

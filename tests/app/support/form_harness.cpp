@@ -98,6 +98,13 @@ QAction* MenuItem(app::TMainForm& form, const QString& menu, const QString& text
   return nullptr;
 }
 
+app::RunPlotWindow* OpenRunPlot(app::TMainForm& form) {
+  QAction* action = MenuItem(form, QStringLiteral("View"), QStringLiteral("Run Plot"));
+  if (action == nullptr) return nullptr;
+  action->trigger();
+  return form.runPlot();
+}
+
 Model SampleModel() {
   Model m;
   m.TaonCount = 100;

@@ -71,6 +71,9 @@ QString Caption(const QString& text);
 // The item captioned `text` of the menu bar's menu `menu`, or nullptr.
 QAction* MenuItem(app::TMainForm& form, const QString& menu, const QString& text);
 
+// Opens View > Run Plot and gives its window, or nullptr without the item.
+app::RunPlotWindow* OpenRunPlot(app::TMainForm& form);
+
 // Finds a named child control of the window.
 template <class T>
 T* Control(app::TMainForm& form, const char* name) {
