@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
 #include <algorithm>
+#include <iterator>
 
 #include "app/platform/dialogs.h"
 #include "app/plot/plot_files.h"
@@ -18,33 +19,21 @@ namespace kelvora::app {
 
 namespace {
 
-QString FigureBoxName(Figure f) {
-  switch (f) {
-    case Figure::KineticEnergy:
-      return QStringLiteral("ShowKineticEnergy");
-    case Figure::TotalEnergy:
-      return QStringLiteral("ShowTotalEnergy");
-    case Figure::MaxSpeed:
-      return QStringLiteral("ShowMaxSpeed");
-    case Figure::Momentum:
-      return QStringLiteral("ShowMomentum");
-  }
-  return QString();
-}
+// Each figure's check box: its object name and its caption, in the order
+// of Figure.
+struct FigureBox {
+  const char* name;
+  const char* caption;
+};
+constexpr FigureBox FigureBoxes[] = {
+    {"ShowKineticEnergy", "Kinetic energy"},
+    {"ShowTotalEnergy", "Total energy"},
+    {"ShowMaxSpeed", "Largest speed"},
+    {"ShowMomentum", "|Momentum|"},
+};
+static_assert(std::size(FigureBoxes) == AllFigures.size());
 
-QString FigureCaption(Figure f) {
-  switch (f) {
-    case Figure::KineticEnergy:
-      return QStringLiteral("Kinetic energy");
-    case Figure::TotalEnergy:
-      return QStringLiteral("Total energy");
-    case Figure::MaxSpeed:
-      return QStringLiteral("Largest speed");
-    case Figure::Momentum:
-      return QStringLiteral("|Momentum|");
-  }
-  return QString();
-}
+const FigureBox& BoxOf(Figure f) { return FigureBoxes[static_cast<std::size_t>(f)]; }
 
 }  // namespace
 
@@ -72,8 +61,8 @@ RunPlotWindow::RunPlotWindow(Dialogs& dialogs, QWidget* parent)
   // window's minimum size: the lines to show, then the scale and saving.
   auto* figures = new QHBoxLayout;
   for (const Figure f : AllFigures) {
-    auto* box = new QCheckBox(FigureCaption(f), this);
-    box->setObjectName(FigureBoxName(f));
+    auto* box = new QCheckBox(QString::fromUtf8(BoxOf(f).caption), this);
+    box->setObjectName(QString::fromLatin1(BoxOf(f).name));
     box->setChecked(chart_->Shown(f));
     connect(box, &QCheckBox::toggled, this, [this, f](bool on) { chart_->SetShown(f, on); });
     figures->addWidget(box);
