@@ -15,10 +15,14 @@ ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 
 [[ "${KELVORA_SKIP_SANITIZED:-0}" == 1 ]] && exit 0
 
-# The benchmarks say nothing under the sanitizers and only cost build time.
+# Configured as build.sh configures the first tree (Ninja where installed,
+# ccache and mold as the project's CMake finds them, the same extra
+# options), with the sanitizers on. The benchmarks say nothing under the
+# sanitizers and only cost build time.
 ASAN_BUILD="${KELVORA_ASAN_BUILD_DIR:-$ROOT/build-asan}"
-cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF >/dev/null
+source "$ROOT/scripts/configure.sh"
+kelvora_configure "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KELVORA_CMAKE_OPTIONS:-} \
+  -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF
 cmake --build "$ASAN_BUILD" -j"$(nproc)"
 # Any report fails its test. Leaks inside third-party libraries (fontconfig,
 # D-Bus) are suppressed in tests/lsan.supp; ours never are. No
