@@ -25,3 +25,22 @@ endif()
 # program instead of once per file.
 set(KELVORA_GTEST_PCH <gtest/gtest.h> <string> <vector> <filesystem> <functional> <cmath>
                       <cstring> <limits> <optional>)
+
+# Unity builds: a target that opts in compiles its sources in batches, each
+# batch one translation unit that includes its files in turn, so the headers
+# they share (Qt, GoogleTest, the standard library) are parsed once per
+# batch rather than once per file. The code is the same code under the same
+# flags, so results do not change; what a batch does demand is that no two
+# files define the same name at file scope (static functions, names in an
+# anonymous namespace, macros), and that no file's `using namespace` reaches
+# the next one. The core (src/core) does not opt in: its translation units
+# stay as they are written.
+option(KELVORA_UNITY_BUILD "Compile the tool, the window and the tests in batches of files" ON)
+set(KELVORA_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+
+function(kelvora_unity_build target)
+  if(KELVORA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                               UNITY_BUILD_BATCH_SIZE ${KELVORA_UNITY_BATCH_SIZE})
+  endif()
+endfunction()

@@ -53,7 +53,7 @@ constexpr char Settings[] =
     "presence byte is an integer 0..255 (0 absent). A changed taon starts its next\n"
     "step from the new value. Each NAME may be given once.\n";
 
-constexpr std::array<CommandHelp, 9> Commands{{
+constexpr std::array<CommandHelp, 9> CommandHelps{{
     {"run",
      "kelvora-cli run IN.kvl OUT.kvl --steps N [--cool] [--no-fv] [--dt X] [--threads T] "
      "[--trajectory FILE.xyz [--every K]] [--log FILE.csv [--log-every K]] "
@@ -357,7 +357,7 @@ constexpr char ToolHelp[] =
     "130 run interrupted.\n";
 
 const CommandHelp* Find(const std::string& command) {
-  for (const CommandHelp& c : Commands) {
+  for (const CommandHelp& c : CommandHelps) {
     if (command == c.name) return &c;
   }
   return nullptr;

@@ -45,7 +45,7 @@ std::string RewriteDecimals(const std::string& text, const std::regex& pattern) 
 // JSON: each "value": N. CSV: each cell holding a number with a point or an
 // exponent (integers are exact as doubles, and the hex cells have capital
 // letters).
-const std::regex JsonValue(R"re(("value": )([-0-9.eE+]+)(,))re");
+const std::regex JsonDecimal(R"re(("value": )([-0-9.eE+]+)(,))re");
 const std::regex CsvDecimal(R"re((,)(-?[0-9]*\.[0-9]+(?:e[-+]?[0-9]+)?|-?[0-9]+e[-+]?[0-9]+)(?=,))re");
 
 struct ToolCase {
@@ -118,11 +118,11 @@ TEST_P(DoubleTool, RewrittenDecimalsKeepEveryStoredValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoubleTool,
-                         ::testing::Values(ToolCase{"CloudJson", "json", &JsonValue, Cloud},
+                         ::testing::Values(ToolCase{"CloudJson", "json", &JsonDecimal, Cloud},
                                            ToolCase{"CloudCsv", "csv", &CsvDecimal, Cloud},
-                                           ToolCase{"WideJson", "json", &JsonValue, WideValues},
+                                           ToolCase{"WideJson", "json", &JsonDecimal, WideValues},
                                            ToolCase{"WideCsv", "csv", &CsvDecimal, WideValues},
-                                           ToolCase{"MidpointJson", "json", &JsonValue, MidpointValues},
+                                           ToolCase{"MidpointJson", "json", &JsonDecimal, MidpointValues},
                                            ToolCase{"MidpointCsv", "csv", &CsvDecimal, MidpointValues}),
                          [](const auto& p) { return std::string(p.param.name); });
 

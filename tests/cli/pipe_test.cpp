@@ -95,7 +95,7 @@ TEST_F(PipeTest, ACommandLinePipeGivesBackTheConfiguration) {
   EXPECT_EQ(Slurp(PathOf("piped.txt")), OutputOf({"show", "in.kvl", "--velocities"}));
 }
 
-struct RefusalCase {
+struct PipeRefusal {
   const char* name;
   S args;
   std::string input;  // standard input: a file in the folder or a device
@@ -103,12 +103,12 @@ struct RefusalCase {
   std::string err;    // the first line
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PipeRefusal& c, std::ostream* os) { *os << c.name; }
 
-class RefusedStream : public PipeTest, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedStream : public PipeTest, public ::testing::WithParamInterface<PipeRefusal> {};
 
 TEST_P(RefusedStream, IsReportedAndWritesNothing) {
-  const RefusalCase& c = GetParam();
+  const PipeRefusal& c = GetParam();
   Put(PathOf("short.kvl"), RecordOf(PathOf("in.kvl")).substr(0, 100));
   Put(PathOf("empty"), "");
   Put(PathOf("big.json"), std::string((std::size_t{4} << 20) + 1, ' '));
@@ -123,28 +123,28 @@ TEST_P(RefusedStream, IsReportedAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedStream,
     ::testing::Values(
-        RefusalCase{"ImportWithoutFormat", S{"import", "-", "out.kvl"}, "in.csv", 2,
+        PipeRefusal{"ImportWithoutFormat", S{"import", "-", "out.kvl"}, "in.csv", 2,
                     "kelvora-cli: '-' needs --format csv or --format json"},
-        RefusalCase{"ExportWithoutFormat", S{"export", "in.kvl", "-"}, "/dev/null", 2,
+        PipeRefusal{"ExportWithoutFormat", S{"export", "in.kvl", "-"}, "/dev/null", 2,
                     "kelvora-cli: '-' needs --format csv or --format json"},
-        RefusalCase{"UnknownFormat", S{"export", "in.kvl", "-", "--format", "xml"}, "/dev/null",
+        PipeRefusal{"UnknownFormat", S{"export", "in.kvl", "-", "--format", "xml"}, "/dev/null",
                     2, "kelvora-cli: --format must be csv or json, not 'xml'"},
-        RefusalCase{"FormatContradictsTheName",
+        PipeRefusal{"FormatContradictsTheName",
                     S{"export", "in.kvl", "out.csv", "--format", "json"}, "/dev/null", 2,
                     "kelvora-cli: --format json contradicts the name 'out.csv'"},
-        RefusalCase{"ImportOfNothing", S{"import", "-", "out.kvl", "--format", "json"}, "empty",
+        PipeRefusal{"ImportOfNothing", S{"import", "-", "out.kvl", "--format", "json"}, "empty",
                     1, "kelvora-cli: standard input, line 1: unexpected end of the file."},
-        RefusalCase{"ImportOfTheWrongFormat", S{"import", "-", "out.kvl", "--format", "csv"},
+        PipeRefusal{"ImportOfTheWrongFormat", S{"import", "-", "out.kvl", "--format", "csv"},
                     "in.json", 1, "kelvora-cli: standard input, line 1, field 'dt': missing."},
-        RefusalCase{"ImportBeyondTheLimit", S{"import", "-", "out.kvl", "--format", "json"},
+        PipeRefusal{"ImportBeyondTheLimit", S{"import", "-", "out.kvl", "--format", "json"},
                     "big.json", 1,
                     "kelvora-cli: standard input: File too large (more than 4 MiB)."},
-        RefusalCase{"ImportOfEndlessInput", S{"import", "-", "out.kvl", "--format", "csv"},
+        PipeRefusal{"ImportOfEndlessInput", S{"import", "-", "out.kvl", "--format", "csv"},
                     "/dev/zero", 1,
                     "kelvora-cli: standard input: File too large (more than 4 MiB)."},
-        RefusalCase{"ShowOfAShortRecord", S{"show", "-"}, "short.kvl", 1,
+        PipeRefusal{"ShowOfAShortRecord", S{"show", "-"}, "short.kvl", 1,
                     "kelvora-cli: standard input: Read beyond end of file."},
-        RefusalCase{"ExportOfNoRecord", S{"export", "-", "out.csv"}, "/dev/null", 1,
+        PipeRefusal{"ExportOfNoRecord", S{"export", "-", "out.csv"}, "/dev/null", 1,
                     "kelvora-cli: standard input: Read beyond end of file."}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -28,20 +28,20 @@ Extended FromBits(std::uint64_t significand, std::uint16_t signExponent) {
 // presence bytes other than 0 and 1.
 Model SpecialValues() {
   Model m = RandomCloud(11, 20);
-  using L = std::numeric_limits<Extended>;
+  using Limits = std::numeric_limits<Extended>;
   const Extended specials[] = {
       FromBits(0xC000000000012345ull, 0x7FFF),  // quiet NaN with a payload
       FromBits(0x8000000000000001ull, 0xFFFF),  // negative signalling NaN
       FromBits(0x4000000000000000ull, 0x7FFF),  // pseudo-NaN (integer bit clear)
-      L::infinity(),
-      -L::infinity(),
-      L::denorm_min(),
+      Limits::infinity(),
+      -Limits::infinity(),
+      Limits::denorm_min(),
       -FromBits(0x00000000DEADBEEFull, 0x0000),  // negative denormal
       FromBits(0x8000000000000000ull, 0x0000),  // pseudo-denormal
       FromBits(0x4000000000000000ull, 0x3FFF),  // unnormal
       -0.0L,
-      L::max(),
-      L::min(),
+      Limits::max(),
+      Limits::min(),
       0.1L,
   };
   int k = 0;
@@ -64,7 +64,7 @@ struct TripCase {
   const char* extension;
 };
 
-Model Cloud() { return RandomCloud(5, 70); }
+Model TripCloud() { return RandomCloud(5, 70); }
 
 class RoundTrip : public CliTest, public ::testing::WithParamInterface<TripCase> {};
 
@@ -87,8 +87,8 @@ TEST_P(RoundTrip, GivesBackTheSameMeaningfulBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
                          ::testing::Values(TripCase{"SquareCsv", EasySquare, "csv"},
                                            TripCase{"SquareJson", EasySquare, "json"},
-                                           TripCase{"CloudCsv", Cloud, "csv"},
-                                           TripCase{"CloudJson", Cloud, "json"},
+                                           TripCase{"CloudCsv", TripCloud, "csv"},
+                                           TripCase{"CloudJson", TripCloud, "json"},
                                            TripCase{"SpecialCsv", SpecialValues, "csv"},
                                            TripCase{"SpecialJson", SpecialValues, "JSON"}),
                          [](const auto& p) { return std::string(p.param.name); });

@@ -23,7 +23,7 @@ struct SetCase {
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
-Model Cloud() { return RandomCloud(11, 30); }
+Model SmallCloud() { return RandomCloud(11, 30); }
 
 Model Changed(Model m, const std::function<void(Model&)>& change) {
   change(m);
@@ -64,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Model& m) { PlaceTaon(m, 5, 0.1L, 0, 0, 0, 0, -2); });
                 }},
         SetCase{"ImportDtAndPresence",
-                [](const std::string& folder) { Put(folder + "/in.csv", ConfigToCsv(Cloud())); },
+                [](const std::string& folder) { Put(folder + "/in.csv", ConfigToCsv(SmallCloud())); },
                 S{"import", "in.csv", "out.kvl", "--set", "dt=0.25", "--set", "present2=7"},
                 "out.kvl",
                 [] {
-                  return Changed(Cloud(), [](Model& m) {
+                  return Changed(SmallCloud(), [](Model& m) {
                     m.Dt = 0.25L;
                     m.TaonPresent[2] = 7;
                   });
@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "r.kvl", [] { return MakeRandomStart({18446744073709551615u, 100, 0.5L, 1}); }},
         SetCase{"RunOfNoStepsKeepsTheChange",
                 [](const std::string& folder) {
-                  Model m = Cloud();
+                  Model m = SmallCloud();
                   WriteConfigRecord(m, folder + "/in.kvl");
                 },
                 S{"run", "in.kvl", "out.kvl", "--steps", "0", "--quiet", "--set", "vz3=1.5"},
                 "out.kvl",
                 [] {
-                  return Changed(Cloud(), [](Model& m) {
+                  return Changed(SmallCloud(), [](Model& m) {
                     m.VelZ[3] = 1.5L;
                     SyncTaonCopies(m, 3);
                   });
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A change given with --set takes effect before the first step: the run
 // equals the run of a file that holds the change.
 TEST_F(CliTest, RunStartsFromTheChangedConfiguration) {
-  const Model cloud = Cloud();
+  const Model cloud = SmallCloud();
   Save(cloud, "in.kvl");
   Save(Changed(cloud, [](Model& m) {
          m.GroupParams[A2] = -0.5L;

@@ -41,7 +41,7 @@ TEST(SweepTaskEndings, StopSignalsCountAsInterruptedAndCrashesAsFailed) {
   }
 }
 
-constexpr char Plan[] =
+constexpr char InterruptPlan[] =
     "steps = 300\ncheckpoint_every = 50\n[start]\nfile = \"start.kvl\"\n"
     "[[axis]]\nname = \"A1\"\nvalues = [\"0.5\"]\n";
 
@@ -90,7 +90,7 @@ class SweepStopTest : public SweepTest {
 };
 
 TEST_F(SweepStopTest, AStopBeforeTheRunEndsTheTaskInterruptedWithNothingWritten) {
-  WritePlan("grid.toml", Plan);
+  WritePlan("grid.toml", InterruptPlan);
   const std::string err = folder_.string() + ".stderr";
   EXPECT_EQ(ExitOf(Start({"--task", "0"}, err, true)), 130);
   EXPECT_EQ(Slurp(err), "task 0: interrupted before its run began\n");

@@ -6,7 +6,7 @@
 namespace kelvora::cli::testing {
 namespace {
 
-constexpr char Plan[] =
+constexpr char RelocatePlan[] =
     "steps = 20000\ncool = true\ncheckpoint_every = 500\n[start]\nfile = \"start.kvl\"\n"
     "[[axis]]\nname = \"dt\"\nvalues = [\"0.001\", \"0.0011\", \"0.0012\"]\n";
 
@@ -15,7 +15,7 @@ class SweepRelocateTest : public SweepTest {
   // a/grid.toml and a/start.kvl, and a `--jobs 2` sweep of it stopped by
   // TERM once its first two tasks have checkpoints.
   void StopASweepInA() {
-    WritePlan("grid.toml", Plan);
+    WritePlan("grid.toml", RelocatePlan);
     std::filesystem::create_directories(PathOf("a"));
     std::filesystem::copy_file(PathOf("start.kvl"), PathOf("a/start.kvl"));
     std::filesystem::copy_file(PathOf("grid.toml"), PathOf("a/grid.toml"));

@@ -48,7 +48,7 @@ ParsedFrame Parse(const std::string& text) {
 
 // Three present taons per group, odd numbers and values a rounding would
 // change, and an absent slot that must not appear.
-Model Sample() {
+Model FrameSample() {
   Model m = EasySquare();
   m.TaonPresent[2] = 0;
   PlaceTaon(m, 60, 1.0L / 3, -2.5e-7L, 1e300L, 0.1L, -0.2L, 1.0L / 7);
@@ -72,7 +72,7 @@ class XyzFrameOf : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(XyzFrameOf, CarriesTheRunsSettingsOnTheCommentLine) {
   const OptionCase& c = GetParam();
-  const Model m = Sample();
+  const Model m = FrameSample();
   const ParsedFrame f = Parse(XyzFrame(m, 12345, StepOptions{c.cool, c.fv, 0, false}));
   EXPECT_EQ(f.keys.at("Properties"),
             "species:S:1:pos:R:3:id:I:1:group:I:1:masses:R:1:momenta:R:3:velo:R:3");
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Options, XyzFrameOf,
                          });
 
 TEST(XyzFrame, RowsHoldEveryPresentTaonExactlyWithItsGroupsSpecies) {
-  const Model m = Sample();
+  const Model m = FrameSample();
   const ParsedFrame f = Parse(XyzFrame(m, 0, StepOptions{}));
   std::vector<int> expectedIds;
   for (int i = 1; i <= MaxTaons; ++i) {

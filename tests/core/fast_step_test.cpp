@@ -31,14 +31,14 @@ using testing::SetGroup;
 
 // ---- Comparing whole models bit for bit -----------------------------------
 
-bool SameBits(const Extended& a, const Extended& b) {
+bool IdenticalBits(const Extended& a, const Extended& b) {
   return std::memcmp(&a, &b, ExtendedBytes) == 0;
 }
 
 void ExpectSameArray(const char* name, const TaonArray<Extended>& expected,
                      const TaonArray<Extended>& actual) {
   for (int i = 0; i <= MaxTaons; ++i) {
-    if (!SameBits(expected[i], actual[i])) {
+    if (!IdenticalBits(expected[i], actual[i])) {
       ADD_FAILURE() << name << "[" << i << "]: expected " << expected[i] << ", got " << actual[i];
       return;  // the first difference of an array says enough
     }
@@ -49,9 +49,9 @@ void ExpectSameArray(const char* name, const TaonArray<Extended>& expected,
 void ExpectSameModel(const Model& expected, const Model& actual) {
   EXPECT_EQ(expected.TaonCount, actual.TaonCount);
   EXPECT_EQ(expected.TaonPresent, actual.TaonPresent);
-  EXPECT_TRUE(SameBits(expected.Dt, actual.Dt)) << "Dt";
+  EXPECT_TRUE(IdenticalBits(expected.Dt, actual.Dt)) << "Dt";
   for (int p = 0; p < ParamCount; ++p) {
-    EXPECT_TRUE(SameBits(expected.GroupParams[p], actual.GroupParams[p])) << "parameter " << p;
+    EXPECT_TRUE(IdenticalBits(expected.GroupParams[p], actual.GroupParams[p])) << "parameter " << p;
   }
   const struct {
     const char* name;
@@ -330,7 +330,7 @@ std::function<void(Model&)> RemoveAndSet(int first, int last, int param, Extende
   };
 }
 
-constexpr Extended QuietNaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended QNaN = std::numeric_limits<Extended>::quiet_NaN();
 constexpr const char* DivisionByZero = "Floating point division by zero";
 constexpr const char* Invalid = "Invalid floating point operation";
 constexpr const char* Overflow = "Floating point overflow";
@@ -360,11 +360,11 @@ const FaultCase FaultCases[] = {
      Overflow, Expect::LiteralTakesIt},
     {"OverflowInTheSecondStep",
      [](Model& m) { m.NextVelY[81] = 1e4931L; }, false, 3, Overflow, Expect::LiteralTakesIt},
-    {"QuietNaNPosition", [](Model& m) { PlaceTaon(m, 60, QuietNaN, 0, -QuietNaN); }, false, 3, "",
+    {"QuietNaNPosition", [](Model& m) { PlaceTaon(m, 60, QNaN, 0, -QNaN); }, false, 3, "",
      Expect::FastTakesIt},
-    {"QuietNaNMetByTheFvRules", [](Model& m) { PlaceTaon(m, 60, QuietNaN, 0, 0); }, true, 3,
+    {"QuietNaNMetByTheFvRules", [](Model& m) { PlaceTaon(m, 60, QNaN, 0, 0); }, true, 3,
      Invalid, Expect::FastTakesIt},
-    {"QuietNaNParameter", [](Model& m) { m.GroupParams[A2] = -QuietNaN; }, false, 3, "",
+    {"QuietNaNParameter", [](Model& m) { m.GroupParams[A2] = -QNaN; }, false, 3, "",
      Expect::FastTakesIt},
     {"SignallingNaNPosition",
      [](Model& m) { PlaceTaon(m, 60, std::numeric_limits<Extended>::signaling_NaN(), 0, 0); },

@@ -126,13 +126,13 @@ TEST_F(ForceLaw, GroupBoundsFollowTheTaonCount) {
   EXPECT_EQ(GroupOf(m, 100), 3);
 }
 
-struct FaultCase {
+struct LawFaultCase {
   const char* name;
   void (*arrange)(Model&);
   std::string message;
 };
 
-class ForceLawFaults : public ::testing::TestWithParam<FaultCase> {};
+class ForceLawFaults : public ::testing::TestWithParam<LawFaultCase> {};
 
 TEST_P(ForceLawFaults, ReportsTheFirstFaultInOperationOrder) {
   Model m = EmptyModel();
@@ -151,22 +151,22 @@ TEST_P(ForceLawFaults, ReportsTheFirstFaultInOperationOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForceLawFaults,
     ::testing::Values(
-        FaultCase{"Coincident", [](Model& m) { m.PosX[2] = 0; }, "Floating point division by zero"},
-        FaultCase{"ZeroShapeParameterOfAnAbsentGroup", [](Model& m) { m.GroupParams[D2] = 0; },
+        LawFaultCase{"Coincident", [](Model& m) { m.PosX[2] = 0; }, "Floating point division by zero"},
+        LawFaultCase{"ZeroShapeParameterOfAnAbsentGroup", [](Model& m) { m.GroupParams[D2] = 0; },
                   "Floating point division by zero"},
-        FaultCase{"NegativeShapeParameter", [](Model& m) { m.GroupParams[C1] = -5; },
+        LawFaultCase{"NegativeShapeParameter", [](Model& m) { m.GroupParams[C1] = -5; },
                   "Invalid floating point operation"},
         // The logarithm of the negative scale factor comes before the
         // logarithm of the zero distance.
-        FaultCase{"NegativeParameterAndCoincident",
+        LawFaultCase{"NegativeParameterAndCoincident",
                   [](Model& m) {
                     m.GroupParams[B1] = -1;
                     m.PosX[2] = 0;
                   },
                   "Invalid floating point operation"},
-        FaultCase{"InverseSquareOfATinyDistance", [](Model& m) { m.PosX[2] = 1e-2470L; },
+        LawFaultCase{"InverseSquareOfATinyDistance", [](Model& m) { m.PosX[2] = 1e-2470L; },
                   "Floating point overflow"}),
-    [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+    [](const ::testing::TestParamInfo<LawFaultCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace kelvora

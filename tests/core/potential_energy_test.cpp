@@ -67,18 +67,18 @@ Extended LiteralShell(Extended p, Extended r) {
   return PowerOf(s, x);
 }
 
-struct ShellCase {
+struct PairShellCase {
   const char* name;
   Extended r;
   std::array<Extended, 5> shapes;  // B, C, D, F, G
 };
 
-class ShellsOfAPair : public ::testing::TestWithParam<ShellCase> {};
+class ShellsOfAPair : public ::testing::TestWithParam<PairShellCase> {};
 
 // Two taons of one group with A = 1: P = 2 S and the potential is -S, so
 // the pass's group sum shows bit for bit.
 TEST_P(ShellsOfAPair, AreTheForceLawsValuesSummedAsItSumsThem) {
-  const ShellCase& c = GetParam();
+  const PairShellCase& c = GetParam();
   Model m = EmptyModel();
   SetGroup(m, 1, 1, c.shapes[0], c.shapes[1], c.shapes[2], c.shapes[3], c.shapes[4]);
   PlaceTaon(m, 3, 0.25L, -0.5L, 0.125L);
@@ -97,12 +97,12 @@ TEST_P(ShellsOfAPair, AreTheForceLawsValuesSummedAsItSumsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShellsOfAPair,
-    ::testing::Values(ShellCase{"EasySquareSide", 0.424L, {2.718L, 5, 10, 20, 30}},
-                      ShellCase{"AtEveryShell", 2.5L, {2.5L, 2.49L, 2.51L, 2.45L, 2.6L}},
-                      ShellCase{"NearThePeak", 0.99649L, {1, 1.5L, 2, 0.5L, 3}},
-                      ShellCase{"OnlyTheOutermostReaches", 5.5L, {1, 2, 3, 4, 5}},
-                      ShellCase{"InsideTheShells", 0.05L, {0.1L, 0.2L, 0.3L, 0.4L, 0.5L}}),
-    [](const ::testing::TestParamInfo<ShellCase>& p) { return std::string(p.param.name); });
+    ::testing::Values(PairShellCase{"EasySquareSide", 0.424L, {2.718L, 5, 10, 20, 30}},
+                      PairShellCase{"AtEveryShell", 2.5L, {2.5L, 2.49L, 2.51L, 2.45L, 2.6L}},
+                      PairShellCase{"NearThePeak", 0.99649L, {1, 1.5L, 2, 0.5L, 3}},
+                      PairShellCase{"OnlyTheOutermostReaches", 5.5L, {1, 2, 3, 4, 5}},
+                      PairShellCase{"InsideTheShells", 0.05L, {0.1L, 0.2L, 0.3L, 0.4L, 0.5L}}),
+    [](const ::testing::TestParamInfo<PairShellCase>& p) { return std::string(p.param.name); });
 
 // ---- Against an independent reference ----------------------------------------
 

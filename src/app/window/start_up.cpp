@@ -15,7 +15,7 @@ namespace kelvora::app {
 
 namespace {
 
-const char* const FigureName = "ThetraSpiral";
+const char* const StartFigureName = "ThetraSpiral";
 
 }  // namespace
 
@@ -40,13 +40,13 @@ void TMainForm::StartFromStartFile() {
   if (!target) {
     CreateEmptyStartFile(startFilePath_);
     BuildFigure(model_);
-    model_.CurrentFileName = FigureName;
+    model_.CurrentFileName = StartFigureName;
     return;
   }
   model_.StartTarget = *target;
   if (model_.StartTarget.empty()) {
     BuildFigure(model_);
-    model_.CurrentFileName = FigureName;
+    model_.CurrentFileName = StartFigureName;
     return;
   }
   model_.SpiralMode = false;

@@ -10,6 +10,9 @@
 
 namespace kelvora::cli {
 
+// The time step's name.
+constexpr char DtName[] = "dt";
+
 // The letter of each ParamLetter; there is no parameter E.
 constexpr char ParamLetters[] = "ABCDFG";
 

@@ -18,7 +18,7 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr char Name[] = "random";
+constexpr char RandomCommandName[] = "random";
 
 // Any 64-bit seed, written in decimal digits alone.
 std::uint64_t SeedOption(const std::string& text) {
@@ -26,7 +26,7 @@ std::uint64_t SeedOption(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, error] = std::from_chars(text.data(), end, seed);
   if (text.empty() || ptr != end || error != std::errc()) {
-    throw UsageError(Name, "--seed: " + QuotedValue(text) + " is not a whole number from 0 to " +
+    throw UsageError(RandomCommandName, "--seed: " + QuotedValue(text) + " is not a whole number from 0 to " +
                                std::to_string(std::numeric_limits<std::uint64_t>::max()));
   }
   return seed;
@@ -35,20 +35,20 @@ std::uint64_t SeedOption(const std::string& text) {
 Extended SizeOption(const ParsedArgs& args, const std::string& name, const Extended& fallback) {
   const std::optional<std::string> text = args.Value(name);
   if (!text) return fallback;
-  const Extended v = RealArgument(Name, "--" + name, *text);
+  const Extended v = RealArgument(RandomCommandName, "--" + name, *text);
   if (!std::isfinite(v) || v < 0) {
-    throw UsageError(Name, "--" + name + " must be a finite number, 0 or more");
+    throw UsageError(RandomCommandName, "--" + name + " must be a finite number, 0 or more");
   }
   return v;
 }
 
 RandomStartOptions ParseOptions(const ParsedArgs& args) {
   const std::optional<std::string> seed = args.Value("seed");
-  if (!seed) throw UsageError(Name, "--seed S is required");
+  if (!seed) throw UsageError(RandomCommandName, "--seed S is required");
   RandomStartOptions o;
   o.seed = SeedOption(*seed);
   if (const auto n = args.Value("present")) {
-    o.present = static_cast<int>(IntegerOption(Name, "present", *n, 0, MaxTaons));
+    o.present = static_cast<int>(IntegerOption(RandomCommandName, "present", *n, 0, MaxTaons));
   }
   o.box = SizeOption(args, "box", o.box);
   o.speed = SizeOption(args, "speed", o.speed);
@@ -59,17 +59,17 @@ RandomStartOptions ParseOptions(const ParsedArgs& args) {
 }  // namespace
 
 int RandomCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words,
+  const ParsedArgs args = ParseArgs(RandomCommandName, words,
                                     {{"seed", true},
                                      {"present", true},
                                      {"box", true},
                                      {"speed", true},
                                      {"zero-momentum", false},
                                      {"set", true, true}});
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"OUT.kvl"});
+  if (args.help) return PrintHelp(RandomCommandName);
+  RequirePositionals(RandomCommandName, args, {"OUT.kvl"});
   const RandomStartOptions options = ParseOptions(args);
-  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
+  const std::vector<Setting> settings = ParseSettings(RandomCommandName, args.Values("set"));
   Model m = MakeRandomStart(options);
   ApplySettings(m, settings);
   SaveConfiguration(m, args.positionals[0]);

@@ -16,17 +16,16 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr char DtName[] = "dt";
 constexpr char PresentName[] = "present";
 
 // A taon field under the name the CSV header gives it and, for the
 // velocity, the name the JSON files give it.
-struct TaonFieldName {
+struct SettableField {
   const char* name;
   const char* alias;
   TaonArray<Extended> Model::*values;
 };
-constexpr std::array<TaonFieldName, 6> TaonFieldNames{{
+constexpr std::array<SettableField, 6> SettableFields{{
     {"x", "x", &Model::PosX},
     {"y", "y", &Model::PosY},
     {"z", "z", &Model::PosZ},
@@ -51,7 +50,7 @@ std::optional<int> ParamIndexOf(const std::string& name) {
 
 // The taon field "x12" names: nothing for "present", otherwise its values.
 struct TaonTarget {
-  const TaonFieldName* field = nullptr;
+  const SettableField* field = nullptr;
   int slot = 0;
 };
 
@@ -64,9 +63,9 @@ TaonTarget TaonTargetOf(const std::string& command, const std::string& name) {
   TaonTarget t;
   if (field != PresentName) {
     const auto known = std::find_if(
-        TaonFieldNames.begin(), TaonFieldNames.end(),
-        [&](const TaonFieldName& f) { return field == f.name || field == f.alias; });
-    if (known == TaonFieldNames.end()) UnknownName(command, name);
+        SettableFields.begin(), SettableFields.end(),
+        [&](const SettableField& f) { return field == f.name || field == f.alias; });
+    if (known == SettableFields.end()) UnknownName(command, name);
     t.field = &*known;
   }
   const bool plain = !number.empty() && number.size() <= 3 && number[0] != '0' &&

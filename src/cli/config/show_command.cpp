@@ -14,7 +14,7 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr char Name[] = "show";
+constexpr char ShowCommandName[] = "show";
 
 std::string Num(Extended v) { return FormatNumber(v, '.'); }
 
@@ -54,9 +54,9 @@ int PresentCount(const Model& m) {
 }  // namespace
 
 int ShowCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {{"velocities", false}, {"stats", false}});
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"IN.kvl"});
+  const ParsedArgs args = ParseArgs(ShowCommandName, words, {{"velocities", false}, {"stats", false}});
+  if (args.help) return PrintHelp(ShowCommandName);
+  RequirePositionals(ShowCommandName, args, {"IN.kvl"});
   const Model m = LoadConfigurationArgument(args.positionals[0]);
   if (args.Has("stats")) {
     // A configuration does not know how many steps led to it: step 0.

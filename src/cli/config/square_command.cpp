@@ -11,7 +11,7 @@
 namespace kelvora::cli {
 
 namespace {
-constexpr char Name[] = "square";
+constexpr char SquareCommandName[] = "square";
 }
 
 Model EasySquareModel() {
@@ -23,10 +23,10 @@ Model EasySquareModel() {
 }
 
 int SquareCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {{"set", true, true}});
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"OUT.kvl"});
-  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
+  const ParsedArgs args = ParseArgs(SquareCommandName, words, {{"set", true, true}});
+  if (args.help) return PrintHelp(SquareCommandName);
+  RequirePositionals(SquareCommandName, args, {"OUT.kvl"});
+  const std::vector<Setting> settings = ParseSettings(SquareCommandName, args.Values("set"));
   Model m = EasySquareModel();
   ApplySettings(m, settings);
   SaveConfiguration(m, args.positionals[0]);

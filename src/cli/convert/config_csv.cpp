@@ -20,7 +20,6 @@ namespace {
 // The layout written before the one-table layout, still read: a table of
 // dt and the parameters, a blank line, then the taon table.
 constexpr char ParamHeader[] = "name,value,hex";
-constexpr char DtName[] = "dt";
 constexpr char HexPrefix[] = "0x";
 // The comment lines of the one-table layout start with this.
 constexpr char CommentMark = '#';

@@ -11,16 +11,16 @@
 namespace kelvora::cli {
 
 namespace {
-constexpr char Name[] = "export";
+constexpr char ExportCommandName[] = "export";
 }
 
 int ExportCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {{"format", true}});
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"IN.kvl", "OUT.csv or OUT.json"});
+  const ParsedArgs args = ParseArgs(ExportCommandName, words, {{"format", true}});
+  if (args.help) return PrintHelp(ExportCommandName);
+  RequirePositionals(ExportCommandName, args, {"IN.kvl", "OUT.csv or OUT.json"});
   const std::string& out = args.positionals[1];
-  const TextFormat format = TextFormatArgument(Name, out, args.Value("format"));
-  RefuseAliasedOutputs(Name, FilesOnly({{"IN.kvl", args.positionals[0], NamedFile::Input},
+  const TextFormat format = TextFormatArgument(ExportCommandName, out, args.Value("format"));
+  RefuseAliasedOutputs(ExportCommandName, FilesOnly({{"IN.kvl", args.positionals[0], NamedFile::Input},
                                         {"OUT", out, NamedFile::Output}}));
   const Model m = LoadConfigurationArgument(args.positionals[0]);
   WriteTextArgument(out, format == TextFormat::Csv ? ConfigToCsv(m) : ConfigToJson(m));

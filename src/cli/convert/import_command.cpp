@@ -18,17 +18,17 @@
 namespace kelvora::cli {
 
 namespace {
-constexpr char Name[] = "import";
+constexpr char ImportCommandName[] = "import";
 }
 
 int ImportCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, {{"set", true, true}, {"format", true}});
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"IN.csv or IN.json", "OUT.kvl"});
-  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
+  const ParsedArgs args = ParseArgs(ImportCommandName, words, {{"set", true, true}, {"format", true}});
+  if (args.help) return PrintHelp(ImportCommandName);
+  RequirePositionals(ImportCommandName, args, {"IN.csv or IN.json", "OUT.kvl"});
+  const std::vector<Setting> settings = ParseSettings(ImportCommandName, args.Values("set"));
   const std::string& in = args.positionals[0];
-  const TextFormat format = TextFormatArgument(Name, in, args.Value("format"));
-  RefuseAliasedOutputs(Name, FilesOnly({{"IN", in, NamedFile::Input},
+  const TextFormat format = TextFormatArgument(ImportCommandName, in, args.Value("format"));
+  RefuseAliasedOutputs(ImportCommandName, FilesOnly({{"IN", in, NamedFile::Input},
                                         {"OUT.kvl", args.positionals[1], NamedFile::Output}}));
   const std::string text = ReadTextArgument(in);
   Model m = StartupModel();

@@ -13,7 +13,7 @@ constexpr char UnitMass[] = "1";
 
 const char* Flag(bool on) { return on ? "T" : "F"; }
 
-std::string Settings(const Model& m, long long step, const StepOptions& options) {
+std::string FrameSettings(const Model& m, long long step, const StepOptions& options) {
   std::string text = "step=" + std::to_string(step) + " dt=" + ExtendedToDecimal(m.Dt) +
                      " Cool=" + Flag(options.Cool) + " FV=" + Flag(options.Fv);
   for (int p = 0; p < ParamCount; ++p) {
@@ -42,7 +42,7 @@ std::string XyzFrame(const Model& m, long long step, const StepOptions& options)
     rows += Row(m, i);
   }
   return std::to_string(count) + "\n" + "Properties=" + Properties + " " +
-         Settings(m, step, options) + " pbc=\"F F F\"\n" + rows;
+         FrameSettings(m, step, options) + " pbc=\"F F F\"\n" + rows;
 }
 
 }  // namespace kelvora::cli

@@ -20,7 +20,7 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr char Name[] = "resume";
+constexpr char ResumeCommandName[] = "resume";
 
 // The output of `kind`, its recorded path made a path from here.
 std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const CheckpointPlace& place,
@@ -36,8 +36,8 @@ std::optional<GrowingOutputPlan> OutputOf(const Checkpoint& c, const CheckpointP
 // M more steps stop this session at step + M; the run's target stays, or
 // moves on to step + M when that lies beyond it.
 void StopAfter(RunPlan& p, const std::string& steps) {
-  const std::int64_t more = IntegerOption(Name, "steps", steps, 0);
-  if (more > MaxCheckpointStep - p.firstStep) throw UsageError(Name, "--steps: too many steps");
+  const std::int64_t more = IntegerOption(ResumeCommandName, "steps", steps, 0);
+  if (more > MaxCheckpointStep - p.firstStep) throw UsageError(ResumeCommandName, "--steps: too many steps");
   p.stopStep = p.firstStep + more;
   p.targetStep = std::max(p.targetStep, *p.stopStep);
 }
@@ -47,7 +47,7 @@ RunPlan PlanFrom(const Checkpoint& c, const ParsedArgs& args) {
   if (const auto steps = args.Value("steps")) StopAfter(p, *steps);
   if (const auto t = args.Value("threads")) {
     p.step.Threads =
-        static_cast<int>(IntegerOption(Name, "threads", *t, 0, std::numeric_limits<int>::max()));
+        static_cast<int>(IntegerOption(ResumeCommandName, "threads", *t, 0, std::numeric_limits<int>::max()));
   }
   p.quiet = args.Has("quiet");
   return p;
@@ -68,7 +68,7 @@ RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std
   const CheckpointPlace place(checkpoint);
   place.CheckWrittenHere(c);
   RunPlan p;
-  p.command = Name;
+  p.command = ResumeCommandName;
   p.out = out;
   p.firstStep = c.Step;
   p.targetStep = c.TargetStep;
@@ -87,16 +87,16 @@ RunPlan ResumePlan(const Checkpoint& c, const std::string& checkpoint, const std
 }
 
 int ResumeCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, ResumeOptions());
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"FILE", "OUT.kvl"});
+  const ParsedArgs args = ParseArgs(ResumeCommandName, words, ResumeOptions());
+  if (args.help) return PrintHelp(ResumeCommandName);
+  RequirePositionals(ResumeCommandName, args, {"FILE", "OUT.kvl"});
   RefuseSettingsFixedByTheCheckpoint(args);
   // Held from before the checkpoint is read until the run has saved: a
   // second resume of it stops at once.
   const RunLock lock = HoldRun(args.positionals[0]);
   const Checkpoint c = ReadCheckpointFile(args.positionals[0]);
   const RunPlan plan = PlanFrom(c, args);
-  RefuseAliasedOutputs(Name, ResumeFiles(plan));
+  RefuseAliasedOutputs(ResumeCommandName, ResumeFiles(plan));
   Model m = c.State;
   return RunSession(m, plan);
 }

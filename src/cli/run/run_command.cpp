@@ -25,9 +25,9 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr char Name[] = "run";
+constexpr char RunCommandName[] = "run";
 
-Extended DtOption(const std::string& text) { return DecimalArgument(Name, "--dt", text); }
+Extended DtOption(const std::string& text) { return DecimalArgument(RunCommandName, "--dt", text); }
 
 // An output with its interval option: the interval alone is a mistake.
 std::optional<GrowingOutputPlan> GrowingOption(const ParsedArgs& args, const std::string& name,
@@ -36,11 +36,11 @@ std::optional<GrowingOutputPlan> GrowingOption(const ParsedArgs& args, const std
   const std::optional<std::string> path = args.Value(name);
   const std::optional<std::string> every = args.Value(everyName);
   if (!path) {
-    if (every) throw UsageError(Name, "--" + everyName + " needs --" + name);
+    if (every) throw UsageError(RunCommandName, "--" + everyName + " needs --" + name);
     return std::nullopt;
   }
   GrowingOutputPlan plan{*path, defaultEvery, std::nullopt};
-  if (every) plan.every = IntegerOption(Name, everyName, *every, 1, MaxCheckpointStep);
+  if (every) plan.every = IntegerOption(RunCommandName, everyName, *every, 1, MaxCheckpointStep);
   return plan;
 }
 
@@ -56,37 +56,37 @@ std::vector<NamedFile> RunFiles(const std::string& in, const RunPlan& p) {
 }
 
 RunPlan ParseRunPlan(const ParsedArgs& args) {
-  RequirePositionals(Name, args, {"IN.kvl", "OUT.kvl"});
+  RequirePositionals(RunCommandName, args, {"IN.kvl", "OUT.kvl"});
   RunPlan p;
-  p.command = Name;
+  p.command = RunCommandName;
   p.out = args.positionals[1];
   const std::optional<std::string> steps = args.Value("steps");
-  if (!steps) throw UsageError(Name, "--steps N is required");
+  if (!steps) throw UsageError(RunCommandName, "--steps N is required");
   // A checkpoint holds at most this step, which no run comes near.
-  p.targetStep = IntegerOption(Name, "steps", *steps, 0, MaxCheckpointStep);
+  p.targetStep = IntegerOption(RunCommandName, "steps", *steps, 0, MaxCheckpointStep);
   p.step.Cool = args.Has("cool");
   p.step.Fv = !args.Has("no-fv");
   if (const auto t = args.Value("threads")) {
     p.step.Threads =
-        static_cast<int>(IntegerOption(Name, "threads", *t, 0, std::numeric_limits<int>::max()));
+        static_cast<int>(IntegerOption(RunCommandName, "threads", *t, 0, std::numeric_limits<int>::max()));
   }
   p.trajectory = GrowingOption(args, "trajectory", "every", 1);
   p.log = GrowingOption(args, "log", "log-every", DefaultLogEvery);
   if (const std::optional<GrowingOutputPlan> frames = GrowingOption(args, "frames", "frames-every", 1)) {
     p.frames = FramesPlan{frames->path, frames->every, {}};
   } else if (const std::string view = FirstViewOptionGiven(args); !view.empty()) {
-    throw UsageError(Name, "--" + view + " needs --frames");
+    throw UsageError(RunCommandName, "--" + view + " needs --frames");
   }
   p.checkpoint = args.Value("checkpoint");
   if (const auto every = args.Value("checkpoint-every")) {
-    if (!p.checkpoint) throw UsageError(Name, "--checkpoint-every needs --checkpoint");
-    p.checkpointEvery = IntegerOption(Name, "checkpoint-every", *every, 1, MaxCheckpointStep);
+    if (!p.checkpoint) throw UsageError(RunCommandName, "--checkpoint-every needs --checkpoint");
+    p.checkpointEvery = IntegerOption(RunCommandName, "checkpoint-every", *every, 1, MaxCheckpointStep);
   }
   if (args.Has("replace-checkpoint") && !p.checkpoint) {
-    throw UsageError(Name, "--replace-checkpoint needs --checkpoint");
+    throw UsageError(RunCommandName, "--replace-checkpoint needs --checkpoint");
   }
   p.quiet = args.Has("quiet");
-  RefuseAliasedOutputs(Name, RunFiles(args.positionals[0], p));
+  RefuseAliasedOutputs(RunCommandName, RunFiles(args.positionals[0], p));
   return p;
 }
 
@@ -110,23 +110,26 @@ void RefuseUnfinishedCheckpoint(const std::string& path) {
 }  // namespace
 
 int RunCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, RunOptions());
-  if (args.help) return PrintHelp(Name);
+  const ParsedArgs args = ParseArgs(RunCommandName, words, RunOptions());
+  if (args.help) return PrintHelp(RunCommandName);
   RunPlan plan = ParseRunPlan(args);
   // Held before the checkpoint is looked at: one that another process is
   // running is in use, not unfinished.
   std::optional<RunLock> lock;
   if (plan.checkpoint) lock.emplace(HoldRun(*plan.checkpoint));
   if (plan.checkpoint && !args.Has("replace-checkpoint")) RefuseUnfinishedCheckpoint(*plan.checkpoint);
-  const ViewChoice view = ParseViewOptions(Name, args);
+  const ViewChoice view = ParseViewOptions(RunCommandName, args);
   const std::optional<std::string> dt = args.Value("dt");
-  const std::optional<Extended> dtValue = dt ? std::optional<Extended>(DtOption(*dt)) : std::nullopt;
-  const std::vector<Setting> settings = ParseSettings(Name, args.Values("set"));
-  if (dtValue && SetsDt(settings)) {
-    throw UsageError(Name, "--dt and --set dt= cannot be given together");
+  // A plain value beside `dt` rather than an optional real: GCC, seeing
+  // this whole file with its neighbours, wrongly takes an optional long
+  // double for uninitialized here.
+  const Extended dtValue = dt ? DtOption(*dt) : Extended{0};
+  const std::vector<Setting> settings = ParseSettings(RunCommandName, args.Values("set"));
+  if (dt && SetsDt(settings)) {
+    throw UsageError(RunCommandName, "--dt and --set dt= cannot be given together");
   }
   Model m = LoadConfiguration(args.positionals[0]);
-  if (dtValue) m.Dt = *dtValue;
+  if (dt) m.Dt = dtValue;
   ApplySettings(m, settings);
   // --fit fits the start; every later frame keeps that view.
   if (plan.frames) plan.frames->view = ChosenView(view, m);

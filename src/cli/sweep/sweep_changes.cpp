@@ -17,7 +17,8 @@ namespace kelvora::cli {
 
 namespace {
 
-bool Exists(const std::string& path) {
+// Whether anything has the name `path`, a link to nothing included.
+bool NameInUse(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
@@ -48,7 +49,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
   if (errno != EINVAL && errno != ENOSYS) NamingPath(from, [] { ThrowIoErrorFromErrno(errno); });
-  if (Exists(to)) return false;
+  if (NameInUse(to)) return false;
   if (::rename(from.c_str(), to.c_str()) != 0) NamingPath(from, [] { ThrowIoErrorFromErrno(errno); });
   return true;
 }
@@ -57,13 +58,13 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 bool TaskHasRunFiles(const SweepPlan& plan, std::int64_t index) {
   const TaskFiles f = TaskFilesOf(plan, index);
-  return Exists(f.out) || Exists(f.log) || Exists(f.checkpoint) || Exists(f.result);
+  return NameInUse(f.out) || NameInUse(f.log) || NameInUse(f.checkpoint) || NameInUse(f.result);
 }
 
 TaskFolderCheck CheckTaskFolder(const SweepPlan& plan, std::int64_t index, const TaskRecord& start) {
   const TaskFiles files = TaskFilesOf(plan, index);
   const bool runFiles = TaskHasRunFiles(plan, index);
-  if (!Exists(files.record)) {
+  if (!NameInUse(files.record)) {
     return {runFiles ? TaskFolderCheck::Unrecorded : TaskFolderCheck::Unstarted, ""};
   }
   // A record alone keeps nothing: the task starts afresh and writes it again.

@@ -8,6 +8,7 @@
 #include "cli/cli_errors.h"
 #include "cli/output_aliases.h"
 #include "cli/standard_streams.h"
+#include "cli/sweep/sweep_help.h"
 #include "kelvora/errors.h"
 #include "kelvora/file_path.h"
 #include "kelvora/growing_file.h"
@@ -18,7 +19,6 @@ namespace kelvora::cli {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr char Name[] = "sweep";
 
 // Whether `folder` is `root` or inside it, through any links on the way.
 bool IsWithin(const std::string& folder, const std::string& root) {
@@ -58,11 +58,11 @@ void RefuseSweepFiles(const SweepPlan& plan, const std::string& out) {
     return;  // a loop of links: the write check names it
   }
   if (IsWithin(FolderOf(resolved), plan.folder)) {
-    throw UsageError(Name, "--collect " + QuotedValue(out) + " is inside the sweep's folder " +
+    throw UsageError(SweepCommandName, "--collect " + QuotedValue(out) + " is inside the sweep's folder " +
                                QuotedValue(plan.folder) + ", whose files belong to its tasks");
   }
   if (const std::optional<std::string> twin = TwinIn(plan.folder, out)) {
-    throw UsageError(Name, "--collect " + QuotedValue(out) + " is another name of the task file " +
+    throw UsageError(SweepCommandName, "--collect " + QuotedValue(out) + " is another name of the task file " +
                                QuotedValue(*twin));
   }
 }
@@ -76,7 +76,7 @@ void CheckCollectTarget(const SweepPlan& plan, const std::string& out) {
     files.push_back({"the plan's start file", plan.start.file, NamedFile::Input});
   }
   files.push_back({"--collect", out, NamedFile::Output});
-  RefuseAliasedOutputs(Name, files);
+  RefuseAliasedOutputs(SweepCommandName, files);
   RefuseSweepFiles(plan, out);
   NamingPath(out, [&] { CheckCanWrite(out); });
 }

@@ -16,6 +16,7 @@
 #include "cli/sweep/sweep_changes.h"
 #include "cli/sweep/sweep_collect.h"
 #include "cli/sweep/sweep_collect_target.h"
+#include "cli/sweep/sweep_help.h"
 #include "cli/sweep/sweep_jobs.h"
 #include "cli/sweep/sweep_plan.h"
 #include "cli/sweep/sweep_slurm.h"
@@ -26,7 +27,6 @@ namespace kelvora::cli {
 
 namespace {
 
-constexpr char Name[] = "sweep";
 constexpr const char* Modes[] = {"list", "task", "jobs", "collect", "slurm"};
 constexpr const char* SlurmOnly[] = {"partition", "time", "max-running"};
 constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
@@ -35,18 +35,18 @@ std::string Mode(const ParsedArgs& args) {
   std::string mode;
   for (const char* m : Modes) {
     if (!args.Has(m)) continue;
-    if (!mode.empty()) throw UsageError(Name, "--" + mode + " and --" + m + " cannot be combined");
+    if (!mode.empty()) throw UsageError(SweepCommandName, "--" + mode + " and --" + m + " cannot be combined");
     mode = m;
   }
-  if (mode.empty()) throw UsageError(Name, "give one of --list, --task, --jobs, --collect, --slurm");
+  if (mode.empty()) throw UsageError(SweepCommandName, "give one of --list, --task, --jobs, --collect, --slurm");
   for (const char* o : SlurmOnly) {
-    if (args.Has(o) && mode != "slurm") throw UsageError(Name, std::string("--") + o + " needs --slurm");
+    if (args.Has(o) && mode != "slurm") throw UsageError(SweepCommandName, std::string("--") + o + " needs --slurm");
   }
   if (args.Has("threads") && mode != "task" && mode != "jobs") {
-    throw UsageError(Name, "--threads needs --task or --jobs");
+    throw UsageError(SweepCommandName, "--threads needs --task or --jobs");
   }
   if (args.Has("rerun-changed") && mode != "task" && mode != "jobs" && mode != "slurm") {
-    throw UsageError(Name, "--rerun-changed needs --task, --jobs or --slurm");
+    throw UsageError(SweepCommandName, "--rerun-changed needs --task, --jobs or --slurm");
   }
   return mode;
 }
@@ -54,7 +54,7 @@ std::string Mode(const ParsedArgs& args) {
 std::optional<int> Threads(const ParsedArgs& args) {
   const auto t = args.Value("threads");
   if (!t) return std::nullopt;
-  return static_cast<int>(IntegerOption(Name, "threads", *t, 0, IntMax));
+  return static_cast<int>(IntegerOption(SweepCommandName, "threads", *t, 0, IntMax));
 }
 
 std::string ExecutablePath() {
@@ -71,7 +71,7 @@ int Slurm(const SweepPlan& plan, const ParsedArgs& args) {
   o.tasks = TaskCount(plan);
   o.partition = args.Value("partition");
   o.time = args.Value("time");
-  if (const auto k = args.Value("max-running")) o.maxRunning = IntegerOption(Name, "max-running", *k, 1);
+  if (const auto k = args.Value("max-running")) o.maxRunning = IntegerOption(SweepCommandName, "max-running", *k, 1);
   WriteStandardOutput(SlurmScript(o));
   return ExitDone;
 }
@@ -97,12 +97,12 @@ int Run(const std::string& mode, const SweepPlan& plan, const ParsedArgs& args) 
     return ExitDone;
   }
   if (mode == "task") {
-    const std::int64_t index = IntegerOption(Name, "task", *args.Value("task"), 0);
+    const std::int64_t index = IntegerOption(SweepCommandName, "task", *args.Value("task"), 0);
     return RunSweepTask(plan, index,
                         {Threads(args).value_or(0), args.Has("quiet"), args.Has("rerun-changed")});
   }
   if (mode == "jobs") {
-    const auto jobs = static_cast<int>(IntegerOption(Name, "jobs", *args.Value("jobs"), 1, IntMax));
+    const auto jobs = static_cast<int>(IntegerOption(SweepCommandName, "jobs", *args.Value("jobs"), 1, IntMax));
     SetAsideChanged(plan, args);
     return RunSweepJobs(plan, {jobs, Threads(args), args.Has("quiet")});
   }
@@ -115,12 +115,12 @@ int Run(const std::string& mode, const SweepPlan& plan, const ParsedArgs& args) 
 
 int SweepCommand(const Words& words) {
   const ParsedArgs args = ParseArgs(
-      Name, words,
+      SweepCommandName, words,
       {{"list", false}, {"task", true}, {"jobs", true}, {"collect", true}, {"slurm", false},
        {"partition", true}, {"time", true}, {"max-running", true}, {"threads", true},
        {"quiet", false}, {"rerun-changed", false}});
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"PLAN.toml"});
+  if (args.help) return PrintHelp(SweepCommandName);
+  RequirePositionals(SweepCommandName, args, {"PLAN.toml"});
   const std::string mode = Mode(args);
   const SweepPlan plan = ReadSweepPlan(args.positionals[0]);
   return Run(mode, plan, args);

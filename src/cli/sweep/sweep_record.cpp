@@ -10,6 +10,7 @@
 #include "cli/config/config_io.h"
 #include "cli/extended_text.h"
 #include "cli/real_argument.h"
+#include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_tasks.h"
 
 namespace kelvora::cli {
@@ -31,8 +32,6 @@ std::string Crc32Text(const std::string& bytes) {
   std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc & 0xffffffffUL));
   return text;
 }
-
-const char* Flag(bool on) { return on ? "true" : "false"; }
 
 std::optional<Extended> NumberOf(const std::string& text) {
   try {
@@ -72,8 +71,8 @@ TaskRecord StartRecord(const SweepPlan& plan) {
 
 TaskRecord ExpectedRecord(const SweepPlan& plan, std::int64_t index, const TaskRecord& start) {
   TaskRecord record = {{"steps", std::to_string(plan.steps)},
-                       {"cool", Flag(plan.cool)},
-                       {"fv", Flag(plan.fv)},
+                       {"cool", FlagText(plan.cool)},
+                       {"fv", FlagText(plan.fv)},
                        {"checkpoint_every", std::to_string(plan.checkpointEvery)},
                        {"log_every", std::to_string(plan.logEvery)}};
   record.insert(record.end(), start.begin(), start.end());

@@ -3,30 +3,25 @@
 #include "cli/config/random_start.h"
 #include "cli/config/setting_assignment.h"
 #include "cli/real_argument.h"
+#include "cli/sweep/sweep_help.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_tasks.h"
 #include "kelvora/number_text.h"
 
 namespace kelvora::cli {
 
-namespace {
-
-constexpr char Name[] = "sweep";
-
-}  // namespace
-
 Model RandomStartModel(const SweepPlan& plan, std::int64_t index) {
   const RandomStartPlan& r = plan.start.random;
   RandomStartOptions options;
   options.seed = static_cast<std::uint64_t>(r.seed.value_or(0));
   if (r.present) options.present = static_cast<int>(*r.present);
-  if (r.box) options.box = RealArgument(Name, "box", *r.box);
-  if (r.speed) options.speed = RealArgument(Name, "speed", *r.speed);
+  if (r.box) options.box = RealArgument(SweepCommandName, "box", *r.box);
+  if (r.speed) options.speed = RealArgument(SweepCommandName, "speed", *r.speed);
   for (const PlanSetting& v : TaskAxisValues(plan, index)) {
     if (v.name == "seed") options.seed = static_cast<std::uint64_t>(ParseInt64(v.value));
     if (v.name == "present") options.present = static_cast<int>(ParseInt64(v.value));
-    if (v.name == "box") options.box = RealArgument(Name, "box", v.value);
-    if (v.name == "speed") options.speed = RealArgument(Name, "speed", v.value);
+    if (v.name == "box") options.box = RealArgument(SweepCommandName, "box", v.value);
+    if (v.name == "speed") options.speed = RealArgument(SweepCommandName, "speed", v.value);
   }
   return MakeRandomStart(options);
 }
@@ -51,7 +46,7 @@ std::vector<std::string> TaskAssignments(const SweepPlan& plan, std::int64_t ind
 }
 
 void ApplyTaskSettings(Model& m, const SweepPlan& plan, std::int64_t index) {
-  ApplySettings(Name, m, TaskAssignments(plan, index));
+  ApplySettings(SweepCommandName, m, TaskAssignments(plan, index));
 }
 
 }  // namespace kelvora::cli

@@ -14,17 +14,17 @@
 namespace kelvora::cli {
 
 namespace {
-constexpr char Name[] = "render";
+constexpr char RenderCommandName[] = "render";
 }  // namespace
 
 int RenderCommand(const Words& words) {
-  const ParsedArgs args = ParseArgs(Name, words, ViewOptionTable());
-  if (args.help) return PrintHelp(Name);
-  RequirePositionals(Name, args, {"IN.kvl", "OUT.png"});
+  const ParsedArgs args = ParseArgs(RenderCommandName, words, ViewOptionTable());
+  if (args.help) return PrintHelp(RenderCommandName);
+  RequirePositionals(RenderCommandName, args, {"IN.kvl", "OUT.png"});
   const std::string& in = args.positionals[0];
   const std::string& out = args.positionals[1];
-  RefuseAliasedOutputs(Name, {{"IN.kvl", in, NamedFile::Input}, {"OUT.png", out, NamedFile::Output}});
-  const ViewChoice choice = ParseViewOptions(Name, args);
+  RefuseAliasedOutputs(RenderCommandName, {{"IN.kvl", in, NamedFile::Input}, {"OUT.png", out, NamedFile::Output}});
+  const ViewChoice choice = ParseViewOptions(RenderCommandName, args);
   const Model m = LoadConfiguration(in);
   const ImageCanvas picture = DrawTaonPicture(m, ChosenView(choice, m));
   NamingPath(out, [&] { WritePngFile(out, picture.Image()); });
