@@ -209,7 +209,8 @@ out: the configuration file the run ends with (OUT.kvl); none: the state
 Steps count on from steps_done: a fresh simulation writes the rows of step
 0 as the tool does; a later run appends nothing for the step it starts at
 and starts each named file afresh. Every file is checked before the first
-step (FileError naming the path). Ctrl+C raises KeyboardInterrupt after the
+step (FileError naming the path); a checkpoint another process holds the
+run lock of (`kelvora-cli run` or `resume` of it) is a RuntimeError. Ctrl+C raises KeyboardInterrupt after the
 step in progress, with the files and a checkpoint saved up to it; a fault
 raises ArithmeticFault as step() does, the files holding every step before
 it. A runaway growth of the kinetic energy gives a RuntimeWarning. The

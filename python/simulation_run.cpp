@@ -4,6 +4,7 @@
 
 #include "kelvora/errors.h"
 #include "kelvora/file_error.h"
+#include "kelvora/run_lock.h"
 #include "python_errors.h"
 
 namespace kelvora::python {
@@ -19,8 +20,14 @@ constexpr auto SignalCheckEvery = std::chrono::milliseconds(20);
 // everything.
 class SignalCheck {
  public:
+  // The first question starts the clock: the files are opened by then, and
+  // at least one step runs before a signal is looked for.
   bool operator()() {
-    if (Clock::now() - last_ < SignalCheckEvery) return false;
+    if (!last_) {
+      last_ = Clock::now();
+      return false;
+    }
+    if (Clock::now() - *last_ < SignalCheckEvery) return false;
     py::gil_scoped_acquire held;
     last_ = Clock::now();
     if (PyErr_CheckSignals() == 0) return false;
@@ -33,7 +40,7 @@ class SignalCheck {
 
  private:
   using Clock = std::chrono::steady_clock;
-  Clock::time_point last_ = Clock::now();
+  std::optional<Clock::time_point> last_;
   std::optional<py::error_already_set> raised_;
 };
 
@@ -63,6 +70,16 @@ void RunWithoutInterpreter(Model& m, const StepOptions& options, std::int64_t fi
   }
   plan.checkpoint = files.checkpoint;
   plan.checkpointEvery = files.checkpointEvery;
+  // As the tool's run: a checkpoint another process is running is refused
+  // before any file is touched.
+  std::optional<RunLock> lock;
+  if (files.checkpoint) {
+    try {
+      lock.emplace(RunLock::Take(*files.checkpoint));
+    } catch (const RunLockInUse& e) {
+      throw std::runtime_error(e.what());
+    }
+  }
   SignalCheck signals;
   RunHooks hooks;
   hooks.stopRequested = [&] { return signals(); };

@@ -165,3 +165,18 @@ def test_a_file_that_cannot_be_written_is_a_file_error_before_any_step(tmp_path,
     assert error.value.path == missing
     assert sim.steps_done == 0
     assert not (tmp_path / "out.kvl").exists()
+
+
+def test_a_checkpoint_another_process_runs_is_refused(tmp_path, square):
+    import fcntl
+    import os
+    # The run lock is a flock on "<checkpoint>.lock" naming its holder.
+    with open(tmp_path / "run.ckpt.lock", "w") as holder:
+        fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        holder.write(f"{os.getpid()} elsewhere\n")
+        holder.flush()
+        sim = kelvora.Simulation(square)
+        with pytest.raises(RuntimeError, match="is in use by process"):
+            sim.run(5, checkpoint=str(tmp_path / "run.ckpt"), out=str(tmp_path / "out.kvl"))
+    assert sim.steps_done == 0
+    assert not (tmp_path / "out.kvl").exists()
