@@ -2,13 +2,18 @@
 
 #include <pybind11/numpy.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
+#include "configuration_comment.h"
 #include "extended_array.h"
-#include "kelvora/config_file.h"
-#include "kelvora/config_record.h"
+#include "kelvora/config_io.h"
 #include "kelvora/figures.h"
+#include "kelvora/file_error.h"
+#include "kelvora/random_start.h"
 #include "python_errors.h"
 
 namespace kelvora::python {
@@ -17,14 +22,58 @@ namespace {
 
 constexpr const char* ParamLetters = "ABCDFG";
 
+// The core's FileError as kelvora.FileError with the same path.
+template <class Fn>
+void FileStep(Fn fn) {
+  try {
+    fn();
+  } catch (const FileError& e) {
+    ThrowFileError(e.path(), e.what());
+  }
+}
+
+// Read as the tool reads IN (a read-only file is fine), then its comment.
 Configuration Read(const std::string& path) {
   Configuration c;
-  OnPath(path, [&] {
-    // Only read: a read-only file is fine, as it is for the tool.
-    const ConfigReadResult read = ReadConfigRecord(c.model, path, InputFile::Access::ReadOnly);
-    if (read.outcome == ReadOutcome::NotOpened) throw IoError(read.openErrorCode);
-  });
-  UnpackConfigRecord(c.model);
+  FileStep([&] { c.model = LoadConfiguration(path); });
+  ReadComment(c, path);
+  return c;
+}
+
+// The configuration first: its comment belongs beside a file that exists.
+void Write(Configuration& c, const std::string& path) {
+  FileStep([&] { SaveConfiguration(c.model, path); });
+  WriteComment(c, path);
+}
+
+// `value` as a size of the random start, checked as the tool checks --box
+// and --speed.
+Extended RandomSize(const py::handle& value, const std::string& what) {
+  Extended v = 0;
+  ExtendedFromObject(value, what, v);
+  if (!std::isfinite(v) || v < 0) throw py::value_error(what + " must be a finite number, 0 or more");
+  return v;
+}
+
+Configuration Random(const py::int_& seed, int present, const py::handle& box, const py::handle& speed,
+                     bool zeroMomentum) {
+  RandomStartOptions o;
+  const std::string seedRange =
+      "seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+  // Python ints are unbounded: the seed is checked before it is narrowed.
+  if (seed < py::int_(0) || seed > py::int_(std::numeric_limits<std::uint64_t>::max())) {
+    throw py::value_error(seedRange);
+  }
+  o.seed = seed.cast<std::uint64_t>();
+  if (present < 0 || present > MaxTaons) {
+    throw py::value_error("present must be 0 to " + std::to_string(MaxTaons));
+  }
+  o.present = present;
+  o.box = RandomSize(box, "box");
+  o.speed = RandomSize(speed, "speed");
+  o.zeroMomentum = zeroMomentum;
+  Configuration c;
+  c.model = MakeRandomStart(o);
   return c;
 }
 
@@ -117,19 +166,31 @@ ValueError naming the one expected. Setting positions or velocities also
 sets the next-step and view copies, as loading a taon does.)")
       .def(py::init<>(), "The start-up state: 100 slots, all zero and absent.")
       .def_static("read", &Read, py::arg("path"),
-                  "Reads the configuration file at `path`. Raises FileError naming the path if it "
-                  "cannot be read or is shorter than a configuration.")
+                  "Reads the configuration file at `path` and its comment file (see `comment`). "
+                  "Raises FileError naming the path if either cannot be read or the configuration "
+                  "is shorter than one.")
       .def_static("square", &Square,
                   "The easy square: four taons at rest at the corners of a square, its parameters, "
                   "dt 0.001 (what `kelvora-cli square` writes).")
-      .def(
-          "write",
-          [](Configuration& c, const std::string& path) {
-            OnPath(path, [&] { WriteConfigRecord(c.model, path); });
-          },
-          py::arg("path"),
-          "Writes the configuration to `path`, replacing the file whole or not at all. Raises "
-          "FileError naming the path; a failed write leaves the earlier file as it was.")
+      .def_static("random", &Random, py::arg("seed"), py::arg("present") = MaxTaons, py::arg("box") = "3",
+                  py::arg("speed") = "0.2", py::arg("zero_momentum") = false,
+                  R"(A seeded random start, the same bits as `kelvora-cli random --seed SEED
+--present PRESENT --box BOX --speed SPEED [--zero-momentum]` writes.
+
+seed: a whole number from 0 to 2**64 - 1.
+present: how many taons, 0 to 100, spread evenly over the slots.
+box: the side of the cube around the origin the taons lie in; speed: the
+largest velocity component. Each is a decimal text such as "0.25" (read as
+the tool reads --box, so the same text gives the same bits), a
+numpy.longdouble (bit for bit) or a float (widened exactly: 0.3 is the
+double nearest 0.3, not the Extended the text "0.3" gives); it must be
+finite and 0 or more.
+zero_momentum: take the mean velocity away, as --zero-momentum does.
+Anything else is a ValueError.)")
+      .def("write", &Write, py::arg("path"),
+           "Writes the configuration to `path`, replacing the file whole or not at all, then its "
+           "comment file (see `comment`). Raises FileError naming the path; a failed write leaves "
+           "the earlier file as it was.")
       .def("copy", [](const Configuration& c) { return c; }, "An independent copy.")
       .def_property(
           "dt", [](const Configuration& c) { return ExtendedScalar(c.model.Dt); },
@@ -175,7 +236,20 @@ sets the next-step and view copies, as loading a taon does.)")
           "present", [](const Configuration& c) { return Present(c.model); },
           [](Configuration& c, const py::handle& v) { SetPresent(c.model, v); },
           "The 100 presence bytes as a uint8 array (0 absent, anything else present), kept and "
-          "written back as they are.");
+          "written back as they are.")
+      .def_property(
+          "comment", [](const Configuration& c) { return c.comment; },
+          [](Configuration& c, const std::string& text) { c.comment = text; },
+          R"(The text of the configuration's comment file, as the program's comment
+page shows it: the file beside the configuration whose name is the
+configuration's with its last four characters replaced by ".txt"
+("run.kvl" -> "run.txt"). read() reads it (an empty text when there is
+none; CR LF, CR and LF line ends become "
+" and one final line end is
+dropped); write() writes it beside the new file, each line ended by CR LF,
+in the encoding it was read in (UTF-8 for a new text, or when a character
+has no Latin-1 byte). An empty comment writes no comment file but empties
+one already there.)");
 }
 
 }  // namespace kelvora::python

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kelvora/errors.h"
+#include "kelvora/given_number.h"
 #include "kelvora/number_text.h"
 
 namespace kelvora::python {
@@ -85,7 +86,7 @@ void ExtendedFromObject(const py::handle& value, const std::string& what, Extend
              (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value))) {
     const std::string text = py::str(value);
     try {
-      out = ParseFloat(text, '.');
+      out = GivenReal(text);
       return;
     } catch (const ConvertError& e) {
       throw py::value_error(what + ": " + e.what());

@@ -1,7 +1,7 @@
 """Kelvora from Python: configurations and simulations with exact 80-bit
 numbers as NumPy longdouble arrays."""
 
-from typing import Union
+from typing import Optional, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -9,7 +9,8 @@ import numpy.typing as npt
 __version__: str
 
 # A number the module reads exactly: a numpy.longdouble (bit for bit), a
-# float (widened exactly) or a decimal text such as "0.001".
+# float (widened exactly) or a text as --set reads it: a decimal such as
+# "0.001" or 20 hexadecimal digits after "0x".
 Number = Union[np.longdouble, float, int, str]
 # Arrays of dtype longdouble (bit for bit) or float64 (widened exactly).
 RealArray = Union[npt.NDArray[np.longdouble], npt.NDArray[np.float64]]
@@ -29,6 +30,9 @@ class Configuration:
     def read(path: str) -> Configuration: ...
     @staticmethod
     def square() -> Configuration: ...
+    @staticmethod
+    def random(seed: int, present: int = 100, box: Number = "3", speed: Number = "0.2",
+               zero_momentum: bool = False) -> Configuration: ...
     def write(self, path: str) -> None: ...
     def copy(self) -> Configuration: ...
     @property
@@ -53,6 +57,10 @@ class Configuration:
     def present(self) -> npt.NDArray[np.uint8]: ...
     @present.setter
     def present(self, value: npt.NDArray[np.uint8]) -> None: ...
+    @property
+    def comment(self) -> str: ...
+    @comment.setter
+    def comment(self, value: str) -> None: ...
 
 class Simulation:
     """A configuration stepped as `kelvora-cli run` steps it."""
@@ -63,4 +71,8 @@ class Simulation:
     @property
     def steps_done(self) -> int: ...
     def step(self, n: int = 1) -> None: ...
+    def run(self, steps: int, log: Optional[str] = None, trajectory: Optional[str] = None,
+            checkpoint: Optional[str] = None, out: Optional[str] = None,
+            checkpoint_every: int = 1000, log_every: int = 100,
+            trajectory_every: int = 1) -> None: ...
     def stats(self) -> dict[str, Union[int, np.longdouble, None]]: ...

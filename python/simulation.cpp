@@ -1,5 +1,7 @@
 #include "simulation.h"
 
+#include <pybind11/stl.h>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "kelvora/model_step.h"
 #include "kelvora/run_stats.h"
 #include "python_errors.h"
+#include "simulation_run.h"
 
 namespace kelvora::python {
 
@@ -54,6 +57,27 @@ class Simulation {
     }
     stepping_ = false;
     if (fault) ThrowArithmeticFault(fault->first, fault->second);
+  }
+
+  // The tool's run of `steps` more steps with its files, through the same
+  // driver; the steps are counted on from steps_done.
+  void Run(std::int64_t steps, const RunFiles& files) {
+    RefuseWhileStepping();
+    CheckRunArguments(steps, files);
+    stepping_ = true;
+    RunOutcome outcome;
+    outcome.stepsDone = stepsDone_;
+    try {
+      RunWithoutInterpreter(model_, options_, stepsDone_, steps, files, outcome);
+    } catch (...) {
+      // Ctrl+C comes after the driver saved the steps it did.
+      stepping_ = false;
+      stepsDone_ = outcome.stepsDone;
+      throw;
+    }
+    stepping_ = false;
+    stepsDone_ = outcome.stepsDone;
+    if (outcome.faultStep) ThrowArithmeticFault(*outcome.faultStep, outcome.faultText);
   }
 
   py::dict Stats() const {
@@ -159,6 +183,38 @@ the state whole and steps_done counting the completed ones. A floating
 point fault raises ArithmeticFault with .step, the state as the fault left
 it (what the tool writes to OUT.kvl); steps_done stays at the last
 completed step.)")
+      .def(
+          "run",
+          [](Simulation& s, std::int64_t steps, std::optional<std::string> log, std::optional<std::string> trajectory,
+             std::optional<std::string> checkpoint, std::optional<std::string> out, std::int64_t checkpointEvery,
+             std::int64_t logEvery, std::int64_t trajectoryEvery) {
+            s.Run(steps, RunFiles{out, log, trajectory, checkpoint, logEvery, trajectoryEvery, checkpointEvery});
+          },
+          py::arg("steps"), py::arg("log") = py::none(), py::arg("trajectory") = py::none(),
+          py::arg("checkpoint") = py::none(), py::arg("out") = py::none(),
+          py::arg("checkpoint_every") = DefaultCheckpointEvery, py::arg("log_every") = DefaultLogEvery,
+          py::arg("trajectory_every") = 1,
+          R"(Advances `steps` steps as `kelvora-cli run` does, writing the tool's files
+through the same run driver, byte for byte the same:
+
+log: the run log (CSV), a row every log_every steps (--log, --log-every).
+trajectory: extended XYZ frames every trajectory_every steps (--trajectory,
+  --every); a name ending in ".gz" gets each frame as a gzip member.
+checkpoint: a checkpoint every checkpoint_every steps and at the end
+  (--checkpoint, --checkpoint-every), which `kelvora-cli resume` goes on
+  from.
+out: the configuration file the run ends with (OUT.kvl); none: the state
+  stays in the simulation alone.
+
+Steps count on from steps_done: a fresh simulation writes the rows of step
+0 as the tool does; a later run appends nothing for the step it starts at
+and starts each named file afresh. Every file is checked before the first
+step (FileError naming the path); a checkpoint another process holds the
+run lock of (`kelvora-cli run` or `resume` of it) is a RuntimeError. Ctrl+C raises KeyboardInterrupt after the
+step in progress, with the files and a checkpoint saved up to it; a fault
+raises ArithmeticFault as step() does, the files holding every step before
+it. A runaway growth of the kinetic energy gives a RuntimeWarning. The
+interpreter lock is released while the steps run.)")
       .def("stats", &Simulation::Stats,
            "The run log's row for the current state as a dict keyed by the log's column names: "
            "'step' an int, every other value a numpy.longdouble, exactly as the tool computes it "

@@ -1,12 +1,13 @@
 #pragma once
 // The failures that end a subcommand, each mapped to its exit status by
-// main: a wrong command line, a file that could not be read or written, and
-// a data file whose contents are wrong.
+// main: a wrong command line and a data file whose contents are wrong; a
+// file that could not be read or written is the core's FileError.
 
 #include <string>
 #include <utility>
 
 #include "kelvora/errors.h"
+#include "kelvora/file_error.h"
 
 namespace kelvora::cli {
 
@@ -29,31 +30,6 @@ class UsageError : public KelvoraError {
  private:
   std::string command_;
 };
-
-// A file step that failed, with the program's I/O text and the path.
-class FileError : public KelvoraError {
- public:
-  FileError(std::string path, const std::string& text)
-      : KelvoraError(text), path_(std::move(path)) {}
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Runs the file step `step` on `path`, reporting an IoError from it as the
-// FileError that names the path. A refused symbolic link names its path
-// itself and passes as it is.
-template <class Step>
-decltype(auto) NamingPath(const std::string& path, Step&& step) {
-  try {
-    return std::forward<Step>(step)();
-  } catch (const SymbolicLinkError&) {
-    throw;
-  } catch (const IoError& e) {
-    throw FileError(path, e.what());
-  }
-}
 
 // Wrong contents of a CSV or JSON configuration. The codecs know the line
 // and the field; the command that read the file fills in its path.

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/config/config_io.h"
+#include "cli/config/text_format.h"
+#include "kelvora/config_io.h"
 #include "cli/output_aliases.h"
 #include "kelvora/model.h"
 

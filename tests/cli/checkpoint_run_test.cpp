@@ -6,7 +6,7 @@
 #include <map>
 #include <regex>
 
-#include "cli/run/checkpoint_io.h"
+#include "kelvora/checkpoint_io.h"
 #include "cli_harness.h"
 #include "common/version_one_checkpoint.h"
 #include "kelvora/checkpoint.h"

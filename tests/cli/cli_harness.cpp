@@ -3,7 +3,7 @@
 #include <random>
 
 #include "cli/config/config_fields.h"
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 
 namespace kelvora::cli::testing {
 

@@ -6,7 +6,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "cli/run/gzip_member.h"
+#include "kelvora/gzip_member.h"
 #include "cli_harness.h"
 #include "gzip_reading.h"
 

@@ -13,7 +13,7 @@
 #include <regex>
 #include <thread>
 
-#include "cli/run/checkpoint_io.h"
+#include "kelvora/checkpoint_io.h"
 #include "cli_harness.h"
 #include "kelvora/checkpoint.h"
 #include "kelvora/run_log.h"

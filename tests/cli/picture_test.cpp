@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/view/view_fit.h"
 #include "cli_harness.h"
 #include "common/png_pixels.h"

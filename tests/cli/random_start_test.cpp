@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/config/random_start.h"
-#include "cli/extended_text.h"
+#include "kelvora/random_start.h"
+#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 #include "kelvora/run_stats.h"
 

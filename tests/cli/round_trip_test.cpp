@@ -9,7 +9,7 @@
 #include "cli/convert/config_csv.h"
 #include "cli/convert/config_json.h"
 #include "cli/convert/json_reader.h"
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 #include "kelvora/errors.h"
 

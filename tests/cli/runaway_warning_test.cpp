@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "cli/convert/csv_cells.h"
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 #include "common/version_one_checkpoint.h"
 #include "kelvora/checkpoint.h"

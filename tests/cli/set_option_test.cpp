@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "cli/config/random_start.h"
+#include "kelvora/random_start.h"
 #include "cli/convert/config_csv.h"
 #include "cli_harness.h"
 

@@ -17,7 +17,7 @@
 #include <tuple>
 
 #include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/convert/config_csv.h"
 #include "cli/convert/config_json.h"
 #include "cli_harness.h"

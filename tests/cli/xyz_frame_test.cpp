@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "cli/config/config_fields.h"
-#include "cli/convert/xyz_frame.h"
-#include "cli/extended_text.h"
+#include "kelvora/xyz_frame.h"
+#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 
 namespace kelvora::cli::testing {

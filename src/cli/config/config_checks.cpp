@@ -1,20 +1,11 @@
 #include "cli/config/config_checks.h"
 
 #include "cli/cli_errors.h"
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 #include "kelvora/number_text.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {
-
-int IntegerInRange(const std::string& text, int low, int high) {
-  const int value = ParseInt(text);
-  if (value < low || value > high) {
-    throw ConvertError(QuotedValue(text) + " is out of range (" + std::to_string(low) + " to " +
-                       std::to_string(high) + ")");
-  }
-  return value;
-}
 
 Extended NotedNumber(const std::string& decimal, const std::string& hex, const std::string& name,
                      Notes& notes) {

@@ -6,13 +6,9 @@
 
 #include "cli/config/config_fields.h"
 #include "kelvora/extended.h"
+#include "kelvora/given_number.h"
 
 namespace kelvora::cli {
-
-// `text` as an integer from `low` to `high`. Throws ConvertError "'<text>'
-// is not a valid integer value" or "'<text>' is out of range (<low> to
-// <high>)".
-int IntegerInRange(const std::string& text, int low, int high);
 
 // The number given by `decimal` and `hex` (ReadNumberPair), adding a note
 // naming it `name` ("A1", "x12") when an edited decimal replaced its hex.

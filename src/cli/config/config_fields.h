@@ -7,20 +7,12 @@
 #include <vector>
 
 #include "kelvora/model.h"
+#include "kelvora/param_names.h"
 
 namespace kelvora::cli {
 
 // The time step's name.
 constexpr char DtName[] = "dt";
-
-// The letter of each ParamLetter; there is no parameter E.
-constexpr char ParamLetters[] = "ABCDFG";
-
-// "A1" .. "G3" in the order of Model::GroupParams.
-std::string ParamName(int index);
-
-// A presence byte is kept as it was read, so any byte value is allowed.
-constexpr int MaxPresenceByte = 255;
 
 // The six per-taon values: position x, y, z and velocity u, v, w.
 struct TaonField {

@@ -8,9 +8,9 @@
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/config/config_io.h"
-#include "cli/config/random_start.h"
-#include "cli/config/setting_assignment.h"
+#include "kelvora/config_io.h"
+#include "kelvora/random_start.h"
+#include "cli/config/setting_option.h"
 #include "cli/real_argument.h"
 #include "kelvora/quoted_value.h"
 

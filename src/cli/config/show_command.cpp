@@ -3,7 +3,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/config/config_fields.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 #include "cli/text_table.h"

@@ -10,7 +10,7 @@
 #include "cli/config/config_checks.h"
 #include "cli/config/config_fields.h"
 #include "cli/convert/csv_cells.h"
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {

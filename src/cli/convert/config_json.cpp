@@ -7,7 +7,7 @@
 #include "cli/config/config_checks.h"
 #include "cli/config/config_fields.h"
 #include "cli/convert/json_reader.h"
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 
 namespace kelvora::cli {
 

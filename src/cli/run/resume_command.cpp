@@ -10,7 +10,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output_aliases.h"
-#include "cli/run/checkpoint_io.h"
+#include "kelvora/checkpoint_io.h"
 #include "cli/run/held_run.h"
 #include "cli/run/resume_plan.h"
 #include "cli/run/run_options.h"

@@ -1,324 +1,68 @@
 #include "cli/run/run_session.h"
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
-#include "cli/run/checkpoint_io.h"
 #include "cli/run/interrupt_guard.h"
 #include "cli/run/progress_line.h"
 #include "cli/run/resume_hint.h"
 #include "cli/run/run_report.h"
-#include "cli/run/trajectory_frames.h"
 #include "cli/standard_error.h"
-#include "kelvora/errors.h"
-#include "kelvora/fault_cause.h"
-#include "kelvora/growing_file.h"
-#include "kelvora/run_log.h"
 #include "kelvora/run_stats.h"
-#include "kelvora/runaway_watch.h"
 
 namespace kelvora::cli {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto CheckpointAtLeastEvery = std::chrono::minutes(1);
-
-// One file the run appends to: rows on the step grid as the run goes, and
-// one more at the target step when that is off the grid.
-class RunOutput {
- public:
-  using Render = std::function<std::string(const Model&, std::int64_t step)>;
-
-  // `recorded`: the path as the checkpoint records it.
-  RunOutput(std::string kind, const GrowingOutputPlan& plan, std::string recorded, Render render,
-            const std::string& header, LinkPolicy links)
-      : kind_(std::move(kind)), plan_(plan), recorded_(std::move(recorded)), render_(render),
-        file_(NamingPath(plan.path, [&] {
-          return plan.committed
-                     ? GrowingFile::CutBack(plan.path, plan.committed->length,
-                                            plan.committed->crc.value_or(0), links)
-                     : GrowingFile::Fresh(plan.path, links);
-        })) {
-    if (!plan.committed && !header.empty()) Append(header);
-  }
-
-  // Writes the row of `step` if it is on the grid.
-  void OnGrid(const Model& m, std::int64_t step) {
-    if (step % plan_.every == 0) Append(render_(m, step));
-  }
-  // The run's last step is always written; off the grid it comes after the
-  // final checkpoint, so a resumed run cuts it away again.
-  void OffGridEnd(const Model& m, std::int64_t step) {
-    if (step % plan_.every != 0) Append(render_(m, step));
-  }
-  void Sync() {
-    NamingPath(plan_.path, [&] { file_.Sync(); });
-  }
-  void Close() {
-    NamingPath(plan_.path, [&] { file_.Close(); });
-  }
-  kelvora::GrowingOutput Record() const {
-    return {kind_, recorded_, file_.Length(), file_.Crc(), file_.ThroughLink(), plan_.every};
-  }
-
- private:
-  void Append(const std::string& text) {
-    NamingPath(plan_.path, [&] { file_.Append(text); });
-  }
-
-  std::string kind_;
-  GrowingOutputPlan plan_;
-  std::string recorded_;
-  Render render_;
-  GrowingFile file_;
-};
-
-// A resumed output checked against its checkpoint before any file is cut,
-// so that a refusal leaves every file as it was; a version-1 checkpoint's
-// missing CRC is computed on the way.
-std::optional<GrowingOutputPlan> Verified(std::optional<GrowingOutputPlan> plan,
-                                          Compression compression) {
-  if (plan && plan->committed) {
-    plan->committed->crc = NamingPath(
-        plan->path, [&] { return CheckCommittedPart(plan->path, *plan->committed, compression); });
-  }
-  return plan;
+// A run or resume with a checkpoint names the command that goes on with
+// it; a sweep task goes on when its sweep is started again.
+std::string HowToGoOn(const RunPlan& plan) {
+  if (!plan.checkpoint || plan.command == "sweep") return "";
+  return "; go on with `" + ResumeCommandLine(*plan.checkpoint, plan.out) + "`";
 }
 
-// The potential energy's pass over the pairs uses the step's threads.
-RunOutput::Render LogText(int threads) {
-  return [threads](const Model& m, std::int64_t step) {
-    return RunLogRow(ComputeRowStats(m, step, threads));
-  };
+int Reported(const Model& m, const RunPlan& plan, const RunOutcome& outcome) {
+  switch (outcome.end) {
+    case RunEnd::Faulted:
+      return ExitArithmeticFault;
+    case RunEnd::Interrupted:
+      WriteStandardError("interrupted: " + plan.out + " holds step " +
+                         std::to_string(outcome.stepsDone) + HowToGoOn(plan) + "\n");
+      return ExitInterrupted;
+    case RunEnd::Finished:
+      break;
+  }
+  if (!plan.quiet) {
+    const std::int64_t k = outcome.stepsDone;
+    const std::string summary = RunSummary(k - plan.firstStep, outcome.seconds,
+                                           ComputeRunStats(m, k).KineticEnergy);
+    WriteStandardError(summary + "\n");
+  }
+  return ExitDone;
 }
-
-// How a run ended before its target step.
-struct Stop {
-  enum Kind { Fault, Interrupt } kind;
-  std::int64_t step;  // the faulting step, or the last completed one
-  std::string text;
-};
-
-class Session {
- public:
-  Session(Model& m, const RunPlan& plan, RunOutcome& outcome)
-      : m_(m), plan_(plan), outcome_(outcome), stop_(plan.stopStep.value_or(plan.targetStep)),
-        watch_(plan.initialKinetic.value_or(ComputeRunStats(m, plan.firstStep).KineticEnergy),
-               plan.runawayStep.has_value()),
-        runawayStep_(plan.runawayStep) {
-    CheckOutputs();
-    if (plan.checkpoint) place_.emplace(*plan.checkpoint);
-    // Everything that may refuse comes before the first file is touched.
-    outRecorded_ = Recorded(plan.out);
-    if (plan.frames) framesRecorded_ = Recorded(plan.frames->dir);
-    const auto trajectory = Verified(
-        plan.trajectory,
-        plan.trajectory && IsGzipPath(plan.trajectory->path) ? Compression::Gzip : Compression::Plain);
-    const auto log = Verified(plan.log, Compression::Plain);
-    const std::string trajectoryRecorded = trajectory ? Recorded(trajectory->path) : "";
-    const std::string logRecorded = log ? Recorded(log->path) : "";
-    if (trajectory) {
-      outputs_.emplace_back("trajectory", *trajectory, trajectoryRecorded,
-                            TrajectoryFrames(trajectory->path, plan.step), "", plan.links);
-    }
-    if (log) {
-      outputs_.emplace_back("log", *log, logRecorded, LogText(plan.step.Threads), RunLogHeaderLine(),
-                            plan.links);
-    }
-  }
-
-  int Run() {
-    const auto started = Clock::now();
-    if (plan_.firstStep == 0) {
-      ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, 0); });
-      Frame(0);
-    }
-    const std::optional<Stop> stop = Steps();
-    Record(stop);
-    if (stop && stop->kind == Stop::Fault) return Faulted(*stop);
-    if (stop) return Interrupted(*stop);
-    return Finished(started);
-  }
-
- private:
-  void CheckOutputs() const {
-    std::vector<std::string> paths = {plan_.out};
-    if (plan_.trajectory) paths.push_back(plan_.trajectory->path);
-    if (plan_.log) paths.push_back(plan_.log->path);
-    if (plan_.checkpoint) paths.push_back(*plan_.checkpoint);
-    for (const std::string& p : paths) NamingPath(p, [&] { CheckCanWrite(p, plan_.links); });
-    if (plan_.frames) CheckFramesFolder(*plan_.frames, plan_.firstStep);
-  }
-
-  // `path` as the checkpoint records it: relative to its folder.
-  std::string Recorded(const std::string& path) const {
-    return place_ ? place_->Recorded(path) : std::string();
-  }
-
-  template <class Fn>
-  void ForEachOutput(Fn fn) {
-    for (RunOutput& o : outputs_) fn(o);
-  }
-
-  std::optional<Stop> Steps() {
-    const bool terminal = !plan_.quiet && StandardErrorIsTerminal();
-    ProgressLine progress(terminal, stop_, stderr, plan_.firstStep);
-    PlainProgress plain(!plan_.quiet && !terminal, plan_.firstStep, stop_);
-    lastCheckpoint_ = Clock::now();
-    std::optional<Stop> stop;
-    for (std::int64_t k = plan_.firstStep + 1; k <= stop_; ++k) {
-      if (interrupt_.Interrupted()) {
-        stop = Stop{Stop::Interrupt, k - 1, ""};
-        break;
-      }
-      try {
-        RunModelStep(m_, plan_.step);
-      } catch (const ArithmeticError& e) {
-        // The cause is read from the state the fault left, before anything
-        // else touches it.
-        stop = Stop{Stop::Fault, k, FaultTextWithCause(m_, e.fault(), plan_.step)};
-        break;
-      }
-      Watch(k, progress);
-      ForEachOutput([&](RunOutput& o) { o.OnGrid(m_, k); });
-      Frame(k);
-      if (CheckpointDue(k)) Checkpoint(k);
-      progress.Update(k);
-      plain.Update(k);
-    }
-    progress.Finish();
-    return stop;
-  }
-
-  // Every step, as it costs one pass over the taons; said even with
-  // --quiet, as the run has most likely stopped meaning anything.
-  void Watch(std::int64_t k, ProgressLine& progress) {
-    const Extended kinetic = ComputeRunStats(m_, k).KineticEnergy;
-    if (!watch_.Check(kinetic)) return;
-    runawayStep_ = k;
-    progress.Finish();
-    WriteStandardError(RunawayWarningText(k, watch_.Initial(), kinetic, m_, plan_.step.Fv) + "\n");
-  }
-
-  // Frames are whole files each: a resumed run writes again those after its
-  // checkpoint, with the same pixels.
-  void Frame(std::int64_t k) {
-    if (plan_.frames) WriteFrameOnGrid(*plan_.frames, m_, k);
-  }
-
-  void Record(const std::optional<Stop>& stop) {
-    outcome_.runawayStep = runawayStep_;
-    outcome_.stepsDone = stop_;
-    if (!stop) return;
-    outcome_.stepsDone = stop->kind == Stop::Fault ? stop->step - 1 : stop->step;
-    if (stop->kind == Stop::Fault) {
-      outcome_.faultStep = stop->step;
-      outcome_.faultText = stop->text;
-    }
-  }
-
-  bool CheckpointDue(std::int64_t k) const {
-    if (!plan_.checkpoint) return false;
-    if (plan_.checkpointEvery > 0 && k % plan_.checkpointEvery == 0) return true;
-    return Clock::now() - lastCheckpoint_ >= CheckpointAtLeastEvery;
-  }
-
-  // The outputs are synced first, so the lengths the checkpoint records are
-  // on the disk before it is.
-  void Checkpoint(std::int64_t k) {
-    if (!plan_.checkpoint) return;
-    ForEachOutput([](RunOutput& o) { o.Sync(); });
-    kelvora::Checkpoint c;
-    c.State = m_;
-    c.Step = k;
-    c.TargetStep = plan_.targetStep;
-    c.StopStep = stop_;
-    c.Cool = plan_.step.Cool;
-    c.Fv = plan_.step.Fv;
-    c.CheckpointEvery = plan_.checkpointEvery;
-    c.Out = outRecorded_;
-    c.InitialKinetic = watch_.Initial();
-    c.RunawayStep = runawayStep_;
-    for (const RunOutput& o : outputs_) c.Outputs.push_back(o.Record());
-    if (plan_.frames) {
-      c.Outputs.push_back({"frames", framesRecorded_, 0, std::nullopt, false, plan_.frames->every});
-      c.FramesView = plan_.frames->view;
-    }
-    WriteCheckpointFile(*plan_.checkpoint, c, plan_.links);
-    lastCheckpoint_ = Clock::now();
-  }
-
-  void CloseOutputs() {
-    ForEachOutput([](RunOutput& o) { o.Close(); });
-  }
-
-  int Finished(Clock::time_point started) {
-    const std::int64_t k = stop_;
-    Checkpoint(k);
-    ForEachOutput([&](RunOutput& o) { o.OffGridEnd(m_, k); });
-    CloseOutputs();
-    SaveConfiguration(m_, plan_.out, plan_.links);
-    if (!plan_.quiet) {
-      const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-      const std::string summary =
-          RunSummary(k - plan_.firstStep, seconds, ComputeRunStats(m_, k).KineticEnergy);
-      WriteStandardError(summary + "\n");
-    }
-    return ExitDone;
-  }
-
-  // Everything up to the last whole step is saved: OUT, the outputs and a
-  // checkpoint to go on from.
-  int Interrupted(const Stop& stop) {
-    Checkpoint(stop.step);
-    CloseOutputs();
-    SaveConfiguration(m_, plan_.out, plan_.links);
-    WriteStandardError("interrupted: " + plan_.out + " holds step " + std::to_string(stop.step) +
-                       HowToGoOn() + "\n");
-    return ExitInterrupted;
-  }
-
-  // A run or resume with a checkpoint names the command that goes on with
-  // it; a sweep task goes on when its sweep is started again.
-  std::string HowToGoOn() const {
-    if (!plan_.checkpoint || plan_.command == "sweep") return "";
-    return "; go on with `" + ResumeCommandLine(*plan_.checkpoint, plan_.out) + "`";
-  }
-
-  // OUT gets the state the fault left; the last checkpoint stays the one
-  // from before the faulting step, and the outputs hold every step before it.
-  int Faulted(const Stop& stop) {
-    CloseOutputs();
-    WriteStandardError("step " + std::to_string(stop.step) + ": " + stop.text + ".\n");
-    SaveConfiguration(m_, plan_.out, plan_.links);
-    return ExitArithmeticFault;
-  }
-
-  // Caught from the first step until every file is saved: a second Ctrl+C
-  // while saving only notes itself again.
-  const InterruptGuard interrupt_;
-  Model& m_;
-  const RunPlan& plan_;
-  RunOutcome& outcome_;
-  const std::int64_t stop_;
-  RunawayWatch watch_;
-  std::optional<std::int64_t> runawayStep_;
-  std::optional<CheckpointPlace> place_;
-  std::vector<RunOutput> outputs_;
-  std::string outRecorded_, framesRecorded_;
-  Clock::time_point lastCheckpoint_;
-};
 
 }  // namespace
 
 int RunSession(Model& m, const RunPlan& plan, RunOutcome* outcome) {
-  RunOutcome ignored;
-  return Session(m, plan, outcome != nullptr ? *outcome : ignored).Run();
+  // Caught from before the first step until every file is saved: a second
+  // Ctrl+C while saving only notes itself again.
+  const InterruptGuard interrupt;
+  const std::int64_t stop = plan.stopStep.value_or(plan.targetStep);
+  const bool terminal = !plan.quiet && StandardErrorIsTerminal();
+  ProgressLine progress(terminal, stop, stderr, plan.firstStep);
+  PlainProgress plain(!plan.quiet && !terminal, plan.firstStep, stop);
+  RunHooks hooks;
+  hooks.stopRequested = [&] { return interrupt.Interrupted(); };
+  hooks.stepped = [&](std::int64_t k) {
+    progress.Update(k);
+    plain.Update(k);
+  };
+  hooks.pause = [&] { progress.Finish(); };
+  hooks.runaway = [](const std::string& line) { WriteStandardError(line); };
+  hooks.faulted = [](const std::string& line) { WriteStandardError(line); };
+  const RunOutcome done = kelvora::RunSession(m, plan, hooks);
+  if (outcome != nullptr) *outcome = done;
+  return Reported(m, plan, done);
 }
 
 }  // namespace kelvora::cli

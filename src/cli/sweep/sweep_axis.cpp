@@ -1,6 +1,6 @@
 #include "cli/sweep/sweep_axis.h"
 
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 #include "kelvora/ln_exp.h"
 
 namespace kelvora::cli {

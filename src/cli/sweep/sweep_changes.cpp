@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/standard_error.h"
 #include "cli/sweep/sweep_task.h"
 #include "kelvora/io_code.h"

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
-#include "cli/extended_text.h"
+#include "kelvora/config_io.h"
+#include "kelvora/extended_text.h"
 #include "cli/real_argument.h"
-#include "cli/run/checkpoint_io.h"
+#include "kelvora/checkpoint_io.h"
 #include "cli/sweep/sweep_changes.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_record.h"

@@ -9,7 +9,7 @@
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/standard_error.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"

@@ -1,7 +1,7 @@
 #include "cli/sweep/sweep_names.h"
 
 #include "cli/cli_errors.h"
-#include "cli/config/setting_assignment.h"
+#include "cli/config/setting_option.h"
 
 namespace kelvora::cli {
 

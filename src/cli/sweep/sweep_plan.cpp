@@ -9,7 +9,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/config/config_fields.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_axis.h"
 #include "cli/sweep/sweep_names.h"

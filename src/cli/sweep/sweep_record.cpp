@@ -7,8 +7,8 @@
 #include <set>
 
 #include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
-#include "cli/extended_text.h"
+#include "kelvora/config_io.h"
+#include "kelvora/extended_text.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_tasks.h"

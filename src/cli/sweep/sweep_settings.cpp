@@ -1,7 +1,7 @@
 #include "cli/sweep/sweep_settings.h"
 
-#include "cli/config/random_start.h"
-#include "cli/config/setting_assignment.h"
+#include "kelvora/random_start.h"
+#include "cli/config/setting_option.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_help.h"
 #include "cli/sweep/sweep_names.h"

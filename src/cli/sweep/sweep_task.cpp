@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/config/easy_square.h"
-#include "cli/extended_text.h"
-#include "cli/run/checkpoint_io.h"
+#include "kelvora/extended_text.h"
+#include "kelvora/checkpoint_io.h"
 #include "cli/run/held_run.h"
 #include "cli/run/interrupt_guard.h"
 #include "cli/run/resume_plan.h"

@@ -4,7 +4,7 @@
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/config/config_io.h"
+#include "kelvora/config_io.h"
 #include "cli/output_aliases.h"
 #include "cli/real_argument.h"
 #include "cli/view/view_options.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // What a run appends to its trajectory for each frame.
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 using FrameWriter = std::function<std::string(const Model&, std::int64_t step)>;
 
@@ -23,4 +24,4 @@ bool IsGzipPath(const std::string& path);
 // happened to be taken.
 FrameWriter TrajectoryFrames(const std::string& path, const StepOptions& options);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

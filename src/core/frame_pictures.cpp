@@ -1,14 +1,14 @@
-#include "cli/run/frame_pictures.h"
+#include "kelvora/frame_pictures.h"
 
 #include <cstdio>
 
-#include "cli/cli_errors.h"
+#include "kelvora/file_error.h"
 #include "kelvora/file_path.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/png_file.h"
 #include "kelvora/scene_picture.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 std::string FramePath(const std::string& dir, std::int64_t number) {
   char name[40];
@@ -32,4 +32,4 @@ void WriteFrameOnGrid(const FramesPlan& plan, const Model& m, std::int64_t step)
   NamingPath(path, [&] { WritePngFile(path, picture.Image(), LinkPolicy::Refuse); });
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

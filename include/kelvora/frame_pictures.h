@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // The pictures `run --frames DIR` writes: the taon image of every K-th step
 // in one view (by default the window's first), as DIR/frame_000000.png,
 // frame_000001.png, ... (frame n shows step n x K), for turning into a video.
@@ -9,7 +10,7 @@
 #include "kelvora/model.h"
 #include "kelvora/scene_picture.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 struct FramesPlan {
   std::string dir;
@@ -29,4 +30,4 @@ void CheckFramesFolder(const FramesPlan& plan, std::int64_t step);
 // frame is written whole or not at all.
 void WriteFrameOnGrid(const FramesPlan& plan, const Model& m, std::int64_t step);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

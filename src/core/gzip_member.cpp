@@ -1,4 +1,4 @@
-#include "cli/run/gzip_member.h"
+#include "kelvora/gzip_member.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string GzipMember(std::string_view bytes) {
   return out;
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

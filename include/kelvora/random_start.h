@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // A seeded random starting configuration, the same bit for bit for the same
 // options on every machine.
 //
@@ -32,7 +33,7 @@
 #include "kelvora/extended.h"
 #include "kelvora/model.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 struct RandomStartOptions {
   std::uint64_t seed = 0;
@@ -50,4 +51,4 @@ std::vector<int> RandomStartSlots(int present);
 
 Model MakeRandomStart(const RandomStartOptions& options);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

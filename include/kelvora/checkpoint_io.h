@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Checkpoint files: read whole and checked, written atomically, and the
 // paths inside them, which are relative to the checkpoint's own folder so
 // that a run folder copied or moved elsewhere goes on in its new place.
@@ -8,7 +9,7 @@
 #include "kelvora/atomic_file.h"
 #include "kelvora/checkpoint.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 // Throws FileError naming the path: when it cannot be read, or when it is
 // not a usable checkpoint (with the reason). Paths are as recorded.
@@ -42,4 +43,4 @@ class CheckpointPlace {
   std::string folder_;      // from the current folder
 };
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

@@ -1,4 +1,4 @@
-#include "cli/config/setting_assignment.h"
+#include "kelvora/setting_assignment.h"
 
 #include <algorithm>
 #include <array>
@@ -6,26 +6,26 @@
 #include <optional>
 #include <set>
 
-#include "cli/cli_errors.h"
-#include "cli/config/config_checks.h"
-#include "cli/config/config_fields.h"
-#include "cli/real_argument.h"
+#include "kelvora/errors.h"
+#include "kelvora/given_number.h"
+#include "kelvora/param_names.h"
 #include "kelvora/quoted_value.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
+constexpr char DtName[] = "dt";
 constexpr char PresentName[] = "present";
 
 // A taon field under the name the CSV header gives it and, for the
 // velocity, the name the JSON files give it.
-struct SettableField {
+struct TaonFieldName {
   const char* name;
   const char* alias;
   TaonArray<Extended> Model::*values;
 };
-constexpr std::array<SettableField, 6> SettableFields{{
+constexpr std::array<TaonFieldName, 6> TaonFieldNames{{
     {"x", "x", &Model::PosX},
     {"y", "y", &Model::PosY},
     {"z", "z", &Model::PosZ},
@@ -34,7 +34,16 @@ constexpr std::array<SettableField, 6> SettableFields{{
     {"vz", "w", &Model::VelZ},
 }};
 
-std::string What(const std::string& name) { return "--set " + QuotedValue(name); }
+std::string What(const std::string& name) { return QuotedValue(name); }
+
+// The value of NAME read as a real; its reader's complaint names NAME.
+Extended RealValue(const std::string& name, const std::string& value) {
+  try {
+    return GivenReal(value);
+  } catch (const ConvertError& e) {
+    throw SettingError(What(name) + ": " + e.what());
+  }
+}
 
 std::optional<int> ParamIndexOf(const std::string& name) {
   for (int p = 0; p < ParamCount; ++p) {
@@ -43,19 +52,19 @@ std::optional<int> ParamIndexOf(const std::string& name) {
   return std::nullopt;
 }
 
-[[noreturn]] void UnknownName(const std::string& command, const std::string& name) {
-  throw UsageError(command, What(name) + ": unknown name (dt, A1..G3, or x, y, z, vx, vy, vz "
+[[noreturn]] void UnknownName(const std::string& name) {
+  throw SettingError(What(name) + ": unknown name (dt, A1..G3, or x, y, z, vx, vy, vz "
                                          "or present with a slot number, e.g. x12)");
 }
 
 // The taon field "x12" names: nothing for "present", otherwise its values.
 struct TaonTarget {
-  const SettableField* field = nullptr;
+  const TaonFieldName* field = nullptr;
   int slot = 0;
 };
 
 // The slot is written as the files number it: 1..100, no leading zero.
-TaonTarget TaonTargetOf(const std::string& command, const std::string& name) {
+TaonTarget TaonTargetOf(const std::string& name) {
   const auto digits = std::find_if(name.begin(), name.end(),
                                    [](unsigned char c) { return std::isdigit(c) != 0; });
   const std::string field(name.begin(), digits);
@@ -63,9 +72,9 @@ TaonTarget TaonTargetOf(const std::string& command, const std::string& name) {
   TaonTarget t;
   if (field != PresentName) {
     const auto known = std::find_if(
-        SettableFields.begin(), SettableFields.end(),
-        [&](const SettableField& f) { return field == f.name || field == f.alias; });
-    if (known == SettableFields.end()) UnknownName(command, name);
+        TaonFieldNames.begin(), TaonFieldNames.end(),
+        [&](const TaonFieldName& f) { return field == f.name || field == f.alias; });
+    if (known == TaonFieldNames.end()) UnknownName(name);
     t.field = &*known;
   }
   const bool plain = !number.empty() && number.size() <= 3 && number[0] != '0' &&
@@ -73,26 +82,25 @@ TaonTarget TaonTargetOf(const std::string& command, const std::string& name) {
                                  [](unsigned char c) { return std::isdigit(c) != 0; });
   if (plain) t.slot = std::stoi(number);
   if (t.slot < 1 || t.slot > MaxTaons) {
-    throw UsageError(command, What(name) + ": the taon slot after '" + field + "' must be 1 to " +
+    throw SettingError(What(name) + ": the taon slot after '" + field + "' must be 1 to " +
                                   std::to_string(MaxTaons));
   }
   return t;
 }
 
-Setting TaonSetting(const std::string& command, const std::string& name,
-                    const std::string& value) {
-  const TaonTarget t = TaonTargetOf(command, name);
+Setting TaonSetting(const std::string& name, const std::string& value) {
+  const TaonTarget t = TaonTargetOf(name);
   const int i = t.slot;
   if (t.field == nullptr) {
     int byte = 0;
     try {
       byte = IntegerInRange(value, 0, MaxPresenceByte);
     } catch (const ConvertError& e) {
-      throw UsageError(command, What(name) + ": " + e.what());
+      throw SettingError(What(name) + ": " + e.what());
     }
     return {name, [i, byte](Model& m) { m.TaonPresent[i] = static_cast<std::uint8_t>(byte); }};
   }
-  const Extended v = RealArgument(command, What(name), value);
+  const Extended v = RealValue(name, value);
   const auto values = t.field->values;
   return {t.field->name + std::to_string(i), [i, v, values](Model& m) {
             (m.*values)[i] = v;
@@ -102,31 +110,29 @@ Setting TaonSetting(const std::string& command, const std::string& name,
 
 }  // namespace
 
-Setting ParseSetting(const std::string& command, const std::string& name,
-                     const std::string& value) {
+Setting ParseSetting(const std::string& name, const std::string& value) {
   if (name == DtName) {
-    const Extended v = RealArgument(command, What(name), value);
+    const Extended v = RealValue(name, value);
     return {name, [v](Model& m) { m.Dt = v; }};
   }
   if (const std::optional<int> p = ParamIndexOf(name)) {
-    const Extended v = RealArgument(command, What(name), value);
+    const Extended v = RealValue(name, value);
     return {name, [p = *p, v](Model& m) { m.GroupParams[p] = v; }};
   }
-  return TaonSetting(command, name, value);
+  return TaonSetting(name, value);
 }
 
-std::vector<Setting> ParseSettings(const std::string& command,
-                                   const std::vector<std::string>& assignments) {
+std::vector<Setting> ParseSettings(const std::vector<std::string>& assignments) {
   std::vector<Setting> settings;
   std::set<std::string> names;
   for (const std::string& word : assignments) {
     const std::size_t eq = word.find('=');
     if (eq == std::string::npos) {
-      throw UsageError(command, "--set " + QuotedValue(word) + " is not NAME=VALUE");
+      throw SettingError(QuotedValue(word) + " is not NAME=VALUE");
     }
-    Setting s = ParseSetting(command, word.substr(0, eq), word.substr(eq + 1));
+    Setting s = ParseSetting(word.substr(0, eq), word.substr(eq + 1));
     if (!names.insert(s.name).second) {
-      throw UsageError(command, "--set " + QuotedValue(s.name) + " given twice");
+      throw SettingError(QuotedValue(s.name) + " given twice");
     }
     settings.push_back(std::move(s));
   }
@@ -138,18 +144,16 @@ bool SetsDt(const std::vector<Setting>& settings) {
                      [](const Setting& s) { return s.name == DtName; });
 }
 
-void ApplySetting(const std::string& command, Model& m, const std::string& name,
-                  const std::string& value) {
-  ParseSetting(command, name, value).apply(m);
+void ApplySetting(Model& m, const std::string& name, const std::string& value) {
+  ParseSetting(name, value).apply(m);
 }
 
 void ApplySettings(Model& m, const std::vector<Setting>& settings) {
   for (const Setting& s : settings) s.apply(m);
 }
 
-void ApplySettings(const std::string& command, Model& m,
-                   const std::vector<std::string>& assignments) {
-  ApplySettings(m, ParseSettings(command, assignments));
+void ApplySettings(Model& m, const std::vector<std::string>& assignments) {
+  ApplySettings(m, ParseSettings(assignments));
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

@@ -1,4 +1,4 @@
-#include "cli/config/random_start.h"
+#include "kelvora/random_start.h"
 
 #include <cmath>
 #include <random>
@@ -6,7 +6,7 @@
 
 #include "kelvora/figures.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
@@ -72,4 +72,4 @@ Model MakeRandomStart(const RandomStartOptions& options) {
   return m;
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

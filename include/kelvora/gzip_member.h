@@ -1,10 +1,11 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Compressed pieces of a file that grows as a run goes.
 
 #include <string>
 #include <string_view>
 
-namespace kelvora::cli {
+namespace kelvora {
 
 // `bytes` as one complete gzip member (RFC 1952): deflated at zlib's default
 // level, with a header that has no file name, the modification time 0 and
@@ -14,4 +15,4 @@ namespace kelvora::cli {
 // Throws std::bad_alloc when zlib has no memory.
 std::string GzipMember(std::string_view bytes);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

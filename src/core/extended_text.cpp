@@ -1,4 +1,4 @@
-#include "cli/extended_text.h"
+#include "kelvora/extended_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "kelvora/number_text.h"
 #include "kelvora/quoted_value.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::optional<std::string> ReplacementNote(const std::string& name, const PairRe
          ExtendedToDecimal(*reading.replaced);
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

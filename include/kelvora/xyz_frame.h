@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // One frame of a trajectory in the extended XYZ format read by OVITO, ASE
 // and VMD: the count of present taons, a comment line describing the
 // columns and the run's settings, then one line per present taon.
@@ -8,7 +9,7 @@
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 // The species of each colour group, elements whose usual colours (Jmol's,
 // which ASE uses) are those of the groups: F lime, S yellow, O red. Viewers
@@ -22,4 +23,4 @@ inline constexpr const char* GroupSpecies[] = {"", "F", "S", "O"};
 // Numbers are the shortest decimals that read back exactly.
 std::string XyzFrame(const Model& m, long long step, const StepOptions& options);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

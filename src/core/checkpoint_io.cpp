@@ -1,14 +1,14 @@
-#include "cli/run/checkpoint_io.h"
+#include "kelvora/checkpoint_io.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "cli/cli_errors.h"
-#include "cli/config/config_io.h"
+#include "kelvora/file_error.h"
+#include "kelvora/config_io.h"
 #include "kelvora/atomic_file.h"
 #include "kelvora/file_path.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
@@ -78,4 +78,4 @@ void CheckpointPlace::CheckWrittenHere(const Checkpoint& c) const {
   }
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

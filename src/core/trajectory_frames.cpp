@@ -1,12 +1,12 @@
-#include "cli/run/trajectory_frames.h"
+#include "kelvora/trajectory_frames.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "cli/convert/xyz_frame.h"
-#include "cli/run/gzip_member.h"
+#include "kelvora/xyz_frame.h"
+#include "kelvora/gzip_member.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 bool IsGzipPath(const std::string& path) {
   constexpr std::string_view Suffix = ".gz";
@@ -25,4 +25,4 @@ FrameWriter TrajectoryFrames(const std::string& path, const StepOptions& options
   return [options](const Model& m, std::int64_t step) { return XyzFrame(m, step, options); };
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

@@ -1,15 +1,15 @@
 #pragma once
-// The file steps of the subcommands, each failure turned into a FileError
-// that names the path.
+// Stable API: kept source-compatible within a major version.
+// Configuration and text files read and written whole, each failure turned
+// into a FileError that names the path.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "kelvora/atomic_file.h"
 #include "kelvora/model.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 // The largest CSV or JSON file read: an exported configuration is about a
 // tenth of a mebibyte, so this leaves room for any layout of one.
@@ -32,14 +32,4 @@ std::string ReadTextFile(const std::string& path);
 void WriteTextFile(const std::string& path, const std::string& text,
                    LinkPolicy links = LinkPolicy::Follow);
 
-enum class TextFormat { Csv, Json };
-
-// By the extension of `path`, ".csv" or ".json" in any case; nothing for
-// any other.
-std::optional<TextFormat> TextFormatOfName(const std::string& path);
-
-// By the extension of `path`, ".csv" or ".json" in any case. Throws
-// UsageError for `command` otherwise.
-TextFormat TextFormatOf(const std::string& command, const std::string& path);
-
-}  // namespace kelvora::cli
+}  // namespace kelvora

@@ -1,9 +1,9 @@
-#include "cli/convert/xyz_frame.h"
+#include "kelvora/xyz_frame.h"
 
-#include "cli/config/config_fields.h"
-#include "cli/extended_text.h"
+#include "kelvora/param_names.h"
+#include "kelvora/extended_text.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string XyzFrame(const Model& m, long long step, const StepOptions& options)
          FrameSettings(m, step, options) + " pbc=\"F F F\"\n" + rows;
 }
 
-}  // namespace kelvora::cli
+}  // namespace kelvora

@@ -1,4 +1,5 @@
 #pragma once
+// Stable API: kept source-compatible within a major version.
 // Exact text forms of an Extended for the CSV and JSON files: the 10 bytes
 // as 20 hexadecimal digits, and the shortest decimal that reads back to the
 // same value (ExtendedToDecimal, from the core, which the run log shares).
@@ -10,7 +11,7 @@
 #include "kelvora/exact_decimal.h"
 #include "kelvora/extended.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 // The 80-bit value as one hexadecimal number, sign and exponent first:
 // 1 is "3FFF8000000000000000". Carries NaN payloads and encodings the FPU
@@ -53,4 +54,4 @@ Extended ExtendedFromPair(const std::string& decimal, const std::string& hex);
 // over its hex, or nothing.
 std::optional<std::string> ReplacementNote(const std::string& name, const PairReading& reading);
 
-}  // namespace kelvora::cli
+}  // namespace kelvora
