@@ -98,7 +98,7 @@ const char* const RenderDoc = R"(Draws the taon image as `kelvora-cli render` do
 for the same state and view.
 
 path: a PNG file to write (the tool's bytes, replaced whole or not at all;
-  FileError naming it on failure); None returns the pixels instead, as an
+  FileError naming it on failure); None returns the pixels instead, as a
   height x width x 3 numpy.uint8 array (red, green, blue; row 0 on top).
 width, height: the picture's size in pixels (--size), 1 to 16384.
 theta, phi, psi: the view's turn angles (--theta, --phi, --psi).
