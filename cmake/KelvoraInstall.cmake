@@ -87,6 +87,10 @@ set(CPACK_COMPONENTS_ALL runtime development)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kelvora)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME kelvora-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The Python module's interpreter and NumPy (shlibdeps adds the libraries).
+if(KELVORA_PYTHON_PACKAGE_DEPENDS)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${KELVORA_PYTHON_PACKAGE_DEPENDS}")
+endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libmpfr-dev, libpng-dev, zlib1g-dev")
 # Each package's description follows the one summary line.
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")

@@ -1,7 +1,8 @@
 """Kelvora from Python: configurations and simulations with exact 80-bit
 numbers as NumPy longdouble arrays."""
 
-from typing import Optional, Union
+import os
+from typing import Optional, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -76,3 +77,15 @@ class Simulation:
             checkpoint_every: int = 1000, log_every: int = 100,
             trajectory_every: int = 1) -> None: ...
     def stats(self) -> dict[str, Union[int, np.longdouble, None]]: ...
+    @overload
+    def render(self, path: None = None, *, width: int = 596, height: int = 195,
+               theta: Optional[Number] = None, phi: Optional[Number] = None,
+               psi: Optional[Number] = None, scale: Optional[Number] = None,
+               centre: Optional[tuple[int, int]] = None, numbers: bool = False,
+               fit: bool = False) -> npt.NDArray[np.uint8]: ...
+    @overload
+    def render(self, path: Union[str, os.PathLike[str]], *, width: int = 596, height: int = 195,
+               theta: Optional[Number] = None, phi: Optional[Number] = None,
+               psi: Optional[Number] = None, scale: Optional[Number] = None,
+               centre: Optional[tuple[int, int]] = None, numbers: bool = False,
+               fit: bool = False) -> None: ...

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "configuration.h"
 #include "extended_array.h"
@@ -13,8 +14,10 @@
 #include "kelvora/fault_cause.h"
 #include "kelvora/model_step.h"
 #include "kelvora/run_stats.h"
+#include "kelvora/scene_picture.h"
 #include "python_errors.h"
 #include "simulation_run.h"
+#include "taon_picture.h"
 
 namespace kelvora::python {
 
@@ -114,6 +117,11 @@ class Simulation {
       start = end + 1;
     }
     return row;
+  }
+
+  py::object Render(const std::optional<std::string>& path, const ViewArguments& view) const {
+    RefuseWhileStepping();
+    return RenderTaonPicture(model_, path, view);
   }
 
  private:
@@ -218,7 +226,21 @@ interpreter lock is released while the steps run.)")
       .def("stats", &Simulation::Stats,
            "The run log's row for the current state as a dict keyed by the log's column names: "
            "'step' an int, every other value a numpy.longdouble, exactly as the tool computes it "
-           "(potential and total energy included).");
+           "(potential and total energy included).")
+      .def(
+          "render",
+          [](const Simulation& s, const py::object& path, int width, int height,
+             py::object theta, py::object phi, py::object psi, py::object scale, py::object centre,
+             bool numbers, bool fit) {
+            ViewArguments view{width, height, std::move(theta), std::move(phi), std::move(psi),
+                               std::move(scale), std::move(centre), numbers, fit};
+            return s.Render(PathArgument(path), view);
+          },
+          py::arg("path") = py::none(), py::kw_only(), py::arg("width") = DefaultSceneWidth,
+          py::arg("height") = DefaultSceneHeight, py::arg("theta") = py::none(),
+          py::arg("phi") = py::none(), py::arg("psi") = py::none(), py::arg("scale") = py::none(),
+          py::arg("centre") = py::none(), py::arg("numbers") = false, py::arg("fit") = false,
+          RenderDoc);
 }
 
 }  // namespace kelvora::python

@@ -15,6 +15,8 @@ PACKAGES=(
   help2man librsvg2-bin
   libtomlplusplus-dev
   python3-dev python3-numpy pybind11-dev
+  # the user guide's plot, drawn by the example notebook's code
+  python3-matplotlib
 )
 
 source "$(dirname "$0")/apt-install-missing.sh"

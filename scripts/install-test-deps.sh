@@ -11,7 +11,9 @@ PACKAGES=(
   # exported files and trajectories through the standard tools
   jq python3-pandas python3-ase gnumeric
   # the Python module's tests
-  python3-pytest python3-numpy
+  python3-pytest python3-numpy python3-pil
+  # the example notebook, run headless as Jupyter runs it
+  python3-nbclient python3-ipykernel python3-matplotlib
   # the README's video line from run --frames
   ffmpeg
   # a one-node Slurm cluster for the sweep test

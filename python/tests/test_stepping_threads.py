@@ -43,7 +43,8 @@ def interrupt_main_thread_when_stepping(sim, seen):
     def work():
         try:
             wait_until_stepping(sim)
-            for call in (lambda: sim.configuration, sim.stats, lambda: sim.step(1), lambda: sim.steps_done):
+            for call in (lambda: sim.configuration, sim.stats, lambda: sim.step(1), lambda: sim.steps_done,
+                     lambda: sim.render(width=4, height=4)):
                 try:
                     call()
                     seen.append("allowed")
@@ -65,7 +66,7 @@ def test_ctrl_c_stops_between_two_steps_with_the_state_whole(tmp_path, cli):
         sim.step(ENDLESS)
     thread.join(CAP_SECONDS)
     assert not thread.is_alive()
-    assert seen == ["the simulation is stepping"] * 4
+    assert seen == ["the simulation is stepping"] * 5
 
     done = sim.steps_done
     assert 0 < done < ENDLESS

@@ -1,7 +1,7 @@
 // --fit: every present taon inside the picture, in whatever angles, size
 // and spread, drawn as the picture draws it; and the cases no zoom fits.
 
-#include "cli/view/view_fit.h"
+#include "kelvora/view_fit.h"
 
 #include <gtest/gtest.h>
 

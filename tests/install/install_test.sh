@@ -3,7 +3,8 @@
 # a desktop sees: valid desktop entry and AppStream data, every file in its
 # place under a prefix (the user guide with its pictures among them), the
 # .kvl MIME type and its default program, the core's development files,
-# and the two Debian packages (kelvora, kelvora-dev) with their
+# the Python module as /usr/bin/python3 imports it, and the two Debian
+# packages (kelvora, kelvora-dev) with their
 # dependencies, installed and removed again.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
@@ -42,6 +43,7 @@ expected=(
   share/doc/kelvora/README.md
   share/doc/kelvora/guide/index.html
   share/doc/kelvora/guide/style.css
+  share/doc/kelvora/guide/examples/parameter_scan.png
 )
 # Every picture the guide shows, as the guide names them.
 guide_images=($(grep -o 'src="images/[^"]*"' "$SRC/docs/guide/index.html" | sed 's/^src="//; s/"$//'))
@@ -72,13 +74,29 @@ for size in 16 256; do
   got=$(file -b "$PREFIX/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png")
   [[ $got == "PNG image data, $size x $size,"* ]] || fail "icon $size: $got"
 done
-for image in "${guide_images[@]}"; do
+for image in "${guide_images[@]}" examples/parameter_scan.png; do
   got=$(file -b "$PREFIX/share/doc/kelvora/guide/$image")
   [[ $got == "PNG image data, "* ]] || fail "guide picture $image: $got"
 done
 "$PREFIX/bin/kelvora-cli" --version | grep -qx "kelvora-cli $VERSION" || fail "installed --version"
 man -l "$PREFIX/share/man/man1/kelvora-cli.1" 2>/dev/null | grep -q -- "--steps N" \
   || fail "the man page lacks the run command's options"
+
+step "the Python module imports from the prefix, with the core inside it"
+PY_DIR=lib/python3/dist-packages
+modules=("$PREFIX/$PY_DIR"/kelvora.cpython-*.so)
+[[ -s ${modules[0]} ]] || fail "no Python module in $PY_DIR: $(ls "$PREFIX/$PY_DIR" 2>&1)"
+[[ -s $PREFIX/$PY_DIR/kelvora.pyi ]] || fail "no kelvora.pyi beside the Python module"
+module_file="${modules[0]#"$PREFIX/"}"
+expected+=("$module_file" "$PY_DIR/kelvora.pyi")
+! readelf -d "${modules[0]}" | grep -Eq 'RPATH|RUNPATH|libkelvora' || fail "the module names a library path or a Kelvora library"
+# From an empty folder, so that no build tree's module is found instead.
+imported=$(cd "$WORK" && PYTHONPATH="$PREFIX/$PY_DIR" /usr/bin/python3 -c '
+import kelvora
+s = kelvora.Simulation(kelvora.Configuration.square(), threads=1)
+s.step(3)
+print(kelvora.__version__, s.steps_done, kelvora.__file__)')
+[[ $imported == "$VERSION 3 $PREFIX/$module_file" ]] || fail "the module from the prefix: '$imported'"
 
 step "the desktop knows .kvl files and opens them with Kelvora"
 export XDG_DATA_DIRS="$PREFIX/share" XDG_DATA_HOME="$WORK/data-home" XDG_CONFIG_HOME="$WORK/config-home"
@@ -101,7 +119,7 @@ DEV_DEB="$WORK/deb/kelvora-dev_${VERSION}_amd64.deb"
 info=$(dpkg-deb -I "$DEB")
 echo "$info" | grep -q '^ Section: science$' || fail "section: $info"
 depends=$(echo "$info" | sed -n 's/^ Depends: //p')
-for lib in libc6 libstdc++6 libqt6widgets6 libqt6charts6; do
+for lib in libc6 libstdc++6 libqt6widgets6 libqt6charts6 "python3 (>= 3.11)" "python3 (<< 3.12)" python3-numpy; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 contents=$(dpkg-deb -c "$DEB")
@@ -127,8 +145,11 @@ INSTALLED_DEB=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" "$DEV_DEB" >/dev/null
 /usr/bin/kelvora-cli --version | grep -qx "kelvora-cli $VERSION" || fail "/usr/bin/kelvora-cli --version"
 [[ $(pkg-config --modversion kelvora) == "$VERSION" ]] || fail "pkg-config does not find the installed core"
+imported=$(cd / && env -u PYTHONPATH /usr/bin/python3 -c "import kelvora; print(kelvora.__version__, kelvora.__file__)")
+[[ $imported == "$VERSION /usr/$module_file" ]] || fail "the module from the package: '$imported'"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelvora kelvora-dev >/dev/null
 INSTALLED_DEB=0
 [[ ! -e /usr/bin/kelvora-cli ]] || fail "/usr/bin/kelvora-cli is still there after removal"
 [[ ! -e /usr/include/kelvora ]] || fail "/usr/include/kelvora is still there after removal"
+[[ ! -e /usr/$module_file ]] || fail "/usr/$module_file is still there after removal"
 echo "install checks passed"

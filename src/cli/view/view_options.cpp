@@ -8,9 +8,9 @@
 #include "cli/cli_errors.h"
 #include "cli/real_argument.h"
 #include "cli/standard_error.h"
-#include "cli/view/view_fit.h"
 #include "kelvora/number_text.h"
 #include "kelvora/png_file.h"
+#include "kelvora/view_fit.h"
 
 namespace kelvora::cli {
 
@@ -46,16 +46,6 @@ void RefuseFitWithItsOwnChoices(const std::string& command, const ParsedArgs& ar
       throw UsageError(command, std::string("--fit and --") + name + " cannot be given together");
     }
   }
-}
-
-const char* WhyNoFit(FitOutcome outcome) {
-  switch (outcome) {
-    case FitOutcome::NoTaon: return "no taon is present";
-    case FitOutcome::OnePoint: return "every present taon is at one point";
-    case FitOutcome::TooFarOut: return "the taons lie too far from the origin for a picture centre";
-    case FitOutcome::Fitted: break;
-  }
-  return "";
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #pragma once
-// --fit: the scale and centre of a view that put every present taon inside
-// the picture, with a margin, in the view's angles and size.
+// Stable API: kept source-compatible within a major version.
+// Fitting a view: the scale and centre that put every present taon inside
+// the picture, with a margin, in the view's angles and size (the tool's
+// --fit, the Python module's render(fit=True)).
 
 #include <cstdint>
 
 #include "kelvora/model.h"
 #include "kelvora/scene_picture.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
-// How far a centre may lie from the picture; the same bound as --centre.
+// How far a centre may lie from the picture, for a fitted or a given centre.
 constexpr std::int64_t MaxViewCentre = 1 << 24;
 
 enum class FitOutcome {
@@ -29,4 +31,8 @@ struct ViewFit {
 // as they were unless the outcome is Fitted.
 ViewFit FitView(const Model& m, PictureView& view);
 
-}  // namespace kelvora::cli
+// Why a fit failed, in a few words ("every present taon is at one point");
+// empty for Fitted.
+const char* WhyNoFit(FitOutcome outcome);
+
+}  // namespace kelvora

@@ -1,4 +1,4 @@
-#include "cli/view/view_fit.h"
+#include "kelvora/view_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "kelvora/view.h"
 
-namespace kelvora::cli {
+namespace kelvora {
 
 namespace {
 
@@ -97,4 +97,14 @@ ViewFit FitView(const Model& m, PictureView& view) {
   return fit;
 }
 
-}  // namespace kelvora::cli
+const char* WhyNoFit(FitOutcome outcome) {
+  switch (outcome) {
+    case FitOutcome::NoTaon: return "no taon is present";
+    case FitOutcome::OnePoint: return "every present taon is at one point";
+    case FitOutcome::TooFarOut: return "the taons lie too far from the origin for a picture centre";
+    case FitOutcome::Fitted: break;
+  }
+  return "";
+}
+
+}  // namespace kelvora
