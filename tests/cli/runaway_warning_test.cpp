@@ -24,8 +24,10 @@ namespace {
 using S = std::vector<std::string>;
 
 // A random start of seed 42 with the FV rules on passes 10^6 times its
-// start energy within its first 100 steps (at step 43).
-constexpr char Steps[] = "100";
+// start energy at step 43, with or without A3=1.25. Fifty steps hold that
+// step and the splits up to 5 steps past it; each step of 100 taons costs,
+// most of all under the sanitizers.
+constexpr char Steps[] = "50";
 
 class RunawayWarningTest : public CliTest {
  protected:

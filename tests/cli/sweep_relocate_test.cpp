@@ -34,11 +34,31 @@ class SweepRelocateTest : public SweepTest {
     const CliResult rest = Cli({"sweep", place + "/grid.toml", "--jobs", "2", "--quiet"});
     ASSERT_EQ(rest.status, 0) << rest.err;
     for (int i = 0; i < 3; ++i) {
-      ASSERT_EQ(PlainRun("grid.toml", i, "plain.kvl", "plain.csv").status, 0);
-      EXPECT_EQ(Slurp(Task(i, "out.kvl", place + "/grid.d")), Slurp(PathOf("plain.kvl"))) << "task " << i;
-      EXPECT_EQ(Slurp(Task(i, "run.csv", place + "/grid.d")), Slurp(PathOf("plain.csv"))) << "task " << i;
+      const PlainFiles& plain = PlainOf(i);
+      EXPECT_EQ(Slurp(Task(i, "out.kvl", place + "/grid.d")), plain.out) << "task " << i;
+      EXPECT_EQ(Slurp(Task(i, "run.csv", place + "/grid.d")), plain.log) << "task " << i;
     }
   }
+
+ private:
+  struct PlainFiles {
+    std::string out, log;
+  };
+
+  // The plain run of task `index`, run once however many places finish:
+  // its bits are the same each time, and under the sanitizers each run of
+  // 20000 steps takes seconds.
+  const PlainFiles& PlainOf(int index) {
+    auto [at, added] = plain_.try_emplace(index);
+    if (added) {
+      const CliResult r = PlainRun("grid.toml", index, "plain.kvl", "plain.csv");
+      EXPECT_EQ(r.status, 0) << r.err;
+      at->second = {Slurp(PathOf("plain.kvl")), Slurp(PathOf("plain.csv"))};
+    }
+    return at->second;
+  }
+
+  std::map<int, PlainFiles> plain_;
 };
 
 TEST_F(SweepRelocateTest, ACopyGoesOnAloneAndTheOriginalIsUntouched) {

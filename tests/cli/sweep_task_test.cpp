@@ -102,11 +102,11 @@ TEST_F(SweepTest, StartSwitchAndTiedAxesRunAsRandomThenRun) {
 // collected table name the step `run` warns at, and the other figures are
 // the run log's last row.
 TEST_F(SweepTest, ARunawayTaskRecordsItsWarningStep) {
-  WritePlan("grid.toml", "steps = 100\nlog_every = 100\n[start]\nrandom = { seed = 42 }\n");
+  WritePlan("grid.toml", "steps = 50\nlog_every = 50\n[start]\nrandom = { seed = 42 }\n");
   const CliResult task = Cli({"sweep", "grid.toml", "--task", "0", "--quiet"});
   ASSERT_EQ(task.status, 0) << task.err;
   ASSERT_EQ(Cli({"random", "start.kvl", "--seed", "42"}).status, 0);
-  const CliResult run = Cli({"run", "start.kvl", "plain.kvl", "--steps", "100", "--quiet"});
+  const CliResult run = Cli({"run", "start.kvl", "plain.kvl", "--steps", "50", "--quiet"});
   ASSERT_EQ(run.status, 0);
   // The task says it, as run does.
   EXPECT_EQ(task.err, run.err);
