@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "core/fast_forces.h"
-#include "core/math/ext_math.h"
+#include "core/math/lane_stream.h"
 
 namespace kelvora {
 
 namespace {
+
+using xmath::ExpStream;
+using xmath::LnStream;
 
 constexpr int Shapes = 5;
 
@@ -35,10 +38,10 @@ struct RowWork {
   std::vector<Base> Bases;
   std::vector<SumJob> Jobs;
   std::vector<Extended> R, LnR, InvSquare;
-  // Per shape term t = job * 5 + s: the two logarithm arguments side by side
-  // ([x | 0.1 k r]), then the three exponential arguments
-  // ([20 ln x | 18 ln x | -ln(0.1 k r)]), then the last one.
-  std::vector<Extended> LnArgs, Lns, ExpArgs, Exps, Power, PowerExp;
+  // Per shape term t = job * 5 + s: the two logarithms side by side
+  // ([ln x | ln(0.1 k r)]), then the three exponentials
+  // ([x^20 | x^18 | (0.1 k r)^-1]), then the last one.
+  std::vector<Extended> Lns, Exps, PowerExp;
   std::vector<Extended> V, Terms;
 };
 
@@ -90,27 +93,27 @@ void Fit(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
-void FormBases(const StepForces& f, RowWork& w) {
+void FormBases(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
   const int n = static_cast<int>(w.Bases.size());
   Fit(w.R, n);
   Fit(w.LnR, n);
   Fit(w.InvSquare, n);
-  for (int b = 0; b < n; ++b) w.R[b] = DistanceOf(*f.Source, w.Bases[b]);
-  xmath::LnMany(w.R.data(), w.LnR.data(), n);
-  for (int b = 0; b < n; ++b) w.LnR[b] = f.C.MinusTwo * w.LnR[b];
-  xmath::ExpMany(w.LnR.data(), w.InvSquare.data(), n);
+  for (int b = 0; b < n; ++b) {
+    w.R[b] = DistanceOf(*f.Source, w.Bases[b]);
+    ln.Put(w.R[b], &w.LnR[b]);
+  }
+  ln.Flush();
+  for (int b = 0; b < n; ++b) exp.Put(f.C.MinusTwo * w.LnR[b], &w.InvSquare[b]);
+  exp.Flush();
 }
 
 int BaseIndex(const SumJob& job) { return job.Base >= 0 ? job.Base : -1 - job.Base; }
 
-void FormTerms(const StepForces& f, RowWork& w) {
+void FormTerms(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
   const LawConstants& c = f.C;
   const int terms = static_cast<int>(w.Jobs.size()) * Shapes;
-  Fit(w.LnArgs, 2 * terms);
   Fit(w.Lns, 2 * terms);
-  Fit(w.ExpArgs, 3 * terms);
   Fit(w.Exps, 3 * terms);
-  Fit(w.Power, terms);
   Fit(w.PowerExp, terms);
   Fit(w.V, terms);
   Fit(w.Terms, terms);
@@ -118,17 +121,17 @@ void FormTerms(const StepForces& f, RowWork& w) {
     const SumJob& job = w.Jobs[t / Shapes];
     const GroupScale& g = f.Groups[job.Group];
     const Extended r = w.R[BaseIndex(job)];
-    w.LnArgs[t] = g.K[t % Shapes] * r;                 // x
-    w.LnArgs[terms + t] = g.TenthK[t % Shapes] * r;    // 0.1 k r
+    ln.Put(g.K[t % Shapes] * r, &w.Lns[t]);                 // x
+    ln.Put(g.TenthK[t % Shapes] * r, &w.Lns[terms + t]);    // 0.1 k r
   }
-  xmath::LnMany(w.LnArgs.data(), w.Lns.data(), 2 * terms);
+  ln.Flush();
   for (int t = 0; t < terms; ++t) {
     const Extended lnX = w.Lns[t];
-    w.ExpArgs[t] = c.Twenty * lnX;
-    w.ExpArgs[terms + t] = c.Eighteen * lnX;
-    w.ExpArgs[2 * terms + t] = c.MinusOne * w.Lns[terms + t];
+    exp.Put(c.Twenty * lnX, &w.Exps[t]);
+    exp.Put(c.Eighteen * lnX, &w.Exps[terms + t]);
+    exp.Put(c.MinusOne * w.Lns[terms + t], &w.Exps[2 * terms + t]);
   }
-  xmath::ExpMany(w.ExpArgs.data(), w.Exps.data(), 3 * terms);
+  exp.Flush();
   for (int t = 0; t < terms; ++t) {
     const SumJob& job = w.Jobs[t / Shapes];
     const GroupScale& g = f.Groups[job.Group];
@@ -141,9 +144,9 @@ void FormTerms(const StepForces& f, RowWork& w) {
     const Extended d = w.Exps[terms + t] * g.SteepK[s];
     w.V[t] = cc - lnX * d;
     const Extended power = w.Exps[2 * terms + t] * wall;
-    w.Power[t] = power * lnX;
+    exp.Put(power * lnX, &w.PowerExp[t]);
   }
-  xmath::ExpMany(w.Power.data(), w.PowerExp.data(), terms);
+  exp.Flush();
   for (int t = 0; t < terms; ++t) w.Terms[t] = -(w.PowerExp[t] * w.V[t]);
 }
 
@@ -174,8 +177,10 @@ void StoreRow(StepForces& f, const RowWork& w) {
 void EvaluatePairRow(StepForces& f, int p) {
   RowWork& w = WorkOfThisThread();
   ListRow(f, p, w);
-  FormBases(f, w);
-  FormTerms(f, w);
+  LnStream ln;
+  ExpStream exp;
+  FormBases(f, w, ln, exp);
+  FormTerms(f, w, ln, exp);
   StoreRow(f, w);
 }
 
