@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,11 +19,17 @@
 #include "core/mpfr_reference.h"
 
 namespace kelvora::xmath {
+
+// Defined beside the batch's own tests.
+void PrintTo(MathPath path, std::ostream* os);
+
 namespace {
 
 using testing::SameBits;
 
 enum class Function { Ln, Exp };
+
+void PrintTo(Function f, std::ostream* os) { *os << (f == Function::Ln ? "Ln" : "Exp"); }
 
 unsigned RaisedFaults() { return fpu::StatusWord() & fpu::FaultBits; }
 
