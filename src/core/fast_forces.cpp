@@ -30,11 +30,22 @@ int ShellOf(const Model& m, int g) {
 
 }  // namespace
 
+namespace {
+
+double OpaqueDouble(double v) {
+  asm volatile("" : "+m"(v));
+  return v;
+}
+
+}  // namespace
+
 LawConstants LawConstants::Load() {
   return {Opaque(0),  Opaque(1),  Opaque(-1),
           Opaque(-2), Opaque(18), Opaque(20),
           Opaque(law::ScaleNumerator), Opaque(law::ReciprocalFactor),
-          Opaque(law::Ceiling),        Opaque(law::SteepFactor)};
+          Opaque(law::Ceiling),        Opaque(law::SteepFactor),
+          OpaqueDouble(1),  OpaqueDouble(-1), OpaqueDouble(-2),
+          OpaqueDouble(18), OpaqueDouble(20)};
 }
 
 void PrepareStepForces(const Model& m, StepForces& f) {

@@ -39,8 +39,14 @@ inline Extended Opaque(Extended v) {
 struct LawConstants {
   Extended Zero, One, MinusOne, MinusTwo, Eighteen, Twenty;
   Extended Numerator, Tenth, Ceiling, Steep;
+  // The same whole numbers as doubles, which they are exactly: an x87
+  // multiplication takes them as 64-bit memory operands, a cheaper load
+  // than an 80-bit one, with the same product.
+  double One64, MinusOne64, MinusTwo64, Eighteen64, Twenty64;
   static LawConstants Load();
 };
+
+inline Extended Widened(double v) { return static_cast<Extended>(v); }
 
 // What a step needs of one group: A and, for each shape parameter B, C, D,
 // F, G, k = 1.029 / P, 0.1 k, q = PowerOf(-1, 0.1 k) and k * 200.

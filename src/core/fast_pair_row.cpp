@@ -5,15 +5,19 @@
 // result. Faults are not looked at here: the caller reads the flags after
 // the row, and any fault sends the step to the literal form.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/fast_forces.h"
-#include "core/math/ext_math.h"
+#include "core/math/lane_stream.h"
 
 namespace kelvora {
 
 namespace {
+
+using xmath::ExpStream;
+using xmath::LnStream;
 
 constexpr int Shapes = 5;
 
@@ -35,11 +39,11 @@ struct RowWork {
   std::vector<Base> Bases;
   std::vector<SumJob> Jobs;
   std::vector<Extended> R, LnR, InvSquare;
-  // Per shape term t = job * 5 + s: the two logarithm arguments side by side
-  // ([x | 0.1 k r]), then the three exponential arguments
-  // ([20 ln x | 18 ln x | -ln(0.1 k r)]), then the last one.
-  std::vector<Extended> LnArgs, Lns, ExpArgs, Exps, Power, PowerExp;
-  std::vector<Extended> V, Terms;
+  // Per shape term t = job * 5 + s of one chunk of jobs: the two logarithms
+  // side by side ([ln x | ln(0.1 k r)]), then the three exponentials
+  // ([x^20 | x^18 | (0.1 k r)^-1]), then the last one; and per job its sum.
+  std::vector<Extended> Lns, Exps, PowerExp;
+  std::vector<Extended> V, Sums;
 };
 
 RowWork& WorkOfThisThread() {
@@ -90,61 +94,104 @@ void Fit(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
-void FormBases(const StepForces& f, RowWork& w) {
+void FormBases(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
   const int n = static_cast<int>(w.Bases.size());
   Fit(w.R, n);
   Fit(w.LnR, n);
   Fit(w.InvSquare, n);
-  for (int b = 0; b < n; ++b) w.R[b] = DistanceOf(*f.Source, w.Bases[b]);
-  xmath::LnMany(w.R.data(), w.LnR.data(), n);
-  for (int b = 0; b < n; ++b) w.LnR[b] = f.C.MinusTwo * w.LnR[b];
-  xmath::ExpMany(w.LnR.data(), w.InvSquare.data(), n);
+  for (int b = 0; b < n; ++b) {
+    w.R[b] = DistanceOf(*f.Source, w.Bases[b]);
+    ln.Put(w.R[b], &w.LnR[b]);
+  }
+  ln.Flush();
+  for (int b = 0; b < n; ++b) exp.Put(Widened(f.C.MinusTwo64) * w.LnR[b], &w.InvSquare[b]);
+  exp.Flush();
 }
 
 int BaseIndex(const SumJob& job) { return job.Base >= 0 ? job.Base : -1 - job.Base; }
 
-void FormTerms(const StepForces& f, RowWork& w) {
+// v as computed, kept in its register: the compiler may not fold a negation
+// into the sum that follows (-a + b into b - a), which would give a NaN
+// the other sign.
+inline Extended Formed(Extended v) {
+  asm("" : "+t"(v));
+  return v;
+}
+
+// The group sums of jobs [first, first + count) into Sums. The working
+// arrays of one chunk of jobs stay in the first-level cache.
+void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& ln, ExpStream& exp) {
   const LawConstants& c = f.C;
-  const int terms = static_cast<int>(w.Jobs.size()) * Shapes;
-  Fit(w.LnArgs, 2 * terms);
-  Fit(w.Lns, 2 * terms);
-  Fit(w.ExpArgs, 3 * terms);
-  Fit(w.Exps, 3 * terms);
-  Fit(w.Power, terms);
-  Fit(w.PowerExp, terms);
-  Fit(w.V, terms);
-  Fit(w.Terms, terms);
-  for (int t = 0; t < terms; ++t) {
-    const SumJob& job = w.Jobs[t / Shapes];
-    const GroupScale& g = f.Groups[job.Group];
-    const Extended r = w.R[BaseIndex(job)];
-    w.LnArgs[t] = g.K[t % Shapes] * r;                 // x
-    w.LnArgs[terms + t] = g.TenthK[t % Shapes] * r;    // 0.1 k r
+  const int terms = count * Shapes;
+  const SumJob* jobs = w.Jobs.data() + first;
+  const Extended* R = w.R.data();
+  const Extended* invSquare = w.InvSquare.data();
+  Extended* const lnX = w.Lns.data();           // ln x
+  Extended* const lnT = lnX + terms;            // ln(0.1 k r)
+  Extended* const e20 = w.Exps.data();          // x^20
+  Extended* const e18 = e20 + terms;            // x^18
+  Extended* const eQ = e18 + terms;             // (0.1 k r)^-1
+  Extended* const powerExp = w.PowerExp.data();
+  Extended* const v = w.V.data();
+  for (int n = 0; n < count; ++n) {
+    const GroupScale& g = f.Groups[jobs[n].Group];
+    const Extended r = R[BaseIndex(jobs[n])];
+    for (int s = 0; s < Shapes; ++s) {
+      ln.Put(g.K[s] * r, &lnX[n * Shapes + s]);
+      ln.Put(g.TenthK[s] * r, &lnT[n * Shapes + s]);
+    }
   }
-  xmath::LnMany(w.LnArgs.data(), w.Lns.data(), 2 * terms);
+  ln.Flush();
   for (int t = 0; t < terms; ++t) {
-    const Extended lnX = w.Lns[t];
-    w.ExpArgs[t] = c.Twenty * lnX;
-    w.ExpArgs[terms + t] = c.Eighteen * lnX;
-    w.ExpArgs[2 * terms + t] = c.MinusOne * w.Lns[terms + t];
+    const Extended l = lnX[t];
+    exp.Put(Widened(c.Twenty64) * l, &e20[t]);
+    exp.Put(Widened(c.Eighteen64) * l, &e18[t]);
+    exp.Put(Widened(c.MinusOne64) * lnT[t], &eQ[t]);
   }
-  xmath::ExpMany(w.ExpArgs.data(), w.Exps.data(), 3 * terms);
-  for (int t = 0; t < terms; ++t) {
-    const SumJob& job = w.Jobs[t / Shapes];
-    const GroupScale& g = f.Groups[job.Group];
-    const int s = t % Shapes;
-    const Extended lnX = w.Lns[t];
-    const Extended a = w.InvSquare[BaseIndex(job)] * g.Q[s];
-    const Extended wall = c.Ceiling - w.Exps[t];
-    const Extended b = wall * a;
-    const Extended cc = (c.One - lnX) * b;
-    const Extended d = w.Exps[terms + t] * g.SteepK[s];
-    w.V[t] = cc - lnX * d;
-    const Extended power = w.Exps[2 * terms + t] * wall;
-    w.Power[t] = power * lnX;
+  exp.Flush();
+  for (int n = 0; n < count; ++n) {
+    const GroupScale& g = f.Groups[jobs[n].Group];
+    const Extended inv = invSquare[BaseIndex(jobs[n])];
+    for (int s = 0; s < Shapes; ++s) {
+      const int t = n * Shapes + s;
+      const Extended l = lnX[t];
+      const Extended a = inv * g.Q[s];
+      const Extended wall = c.Ceiling - e20[t];
+      const Extended b = wall * a;
+      const Extended cc = (Widened(c.One64) - l) * b;
+      const Extended d = e18[t] * g.SteepK[s];
+      v[t] = cc - l * d;
+      const Extended power = eQ[t] * wall;
+      exp.Put(power * l, &powerExp[t]);
+    }
   }
-  xmath::ExpMany(w.Power.data(), w.PowerExp.data(), terms);
-  for (int t = 0; t < terms; ++t) w.Terms[t] = -(w.PowerExp[t] * w.V[t]);
+  exp.Flush();
+  // Each term -(e^power v), summed as the law sums its five shells.
+  Extended* const sums = w.Sums.data() + first;
+  for (int n = 0; n < count; ++n) {
+    const Extended* e = powerExp + n * Shapes;
+    const Extended* vv = v + n * Shapes;
+    const Extended t0 = Formed(-(e[0] * vv[0])), t1 = Formed(-(e[1] * vv[1]));
+    const Extended t2 = Formed(-(e[2] * vv[2])), t3 = Formed(-(e[3] * vv[3]));
+    const Extended t4 = Formed(-(e[4] * vv[4]));
+    sums[n] = t0 + (((t1 + t2) + t3) + t4);
+  }
+}
+
+// Jobs per chunk: the seven working values of its 160 terms take 18 KB.
+constexpr int ChunkJobs = 32;
+
+void FormAllSums(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
+  const int jobs = static_cast<int>(w.Jobs.size());
+  const int chunkTerms = std::min(jobs, ChunkJobs) * Shapes;
+  Fit(w.Lns, 2 * chunkTerms);
+  Fit(w.Exps, 3 * chunkTerms);
+  Fit(w.PowerExp, chunkTerms);
+  Fit(w.V, chunkTerms);
+  Fit(w.Sums, jobs);
+  for (int first = 0; first < jobs; first += ChunkJobs) {
+    FormSums(f, w, first, std::min(ChunkJobs, jobs - first), ln, exp);
+  }
 }
 
 void StoreRow(StepForces& f, const RowWork& w) {
@@ -153,8 +200,7 @@ void StoreRow(StepForces& f, const RowWork& w) {
   }
   for (std::size_t n = 0; n < w.Jobs.size(); ++n) {
     const SumJob& job = w.Jobs[n];
-    const Extended* t = &w.Terms[n * Shapes];
-    const Extended sum = t[0] + (((t[1] + t[2]) + t[3]) + t[4]);
+    const Extended sum = w.Sums[n];
     const Base& b = w.Bases[BaseIndex(job)];
     if (job.Base < 0) {
       f.Sum[b.J][b.I] = sum;
@@ -174,8 +220,10 @@ void StoreRow(StepForces& f, const RowWork& w) {
 void EvaluatePairRow(StepForces& f, int p) {
   RowWork& w = WorkOfThisThread();
   ListRow(f, p, w);
-  FormBases(f, w);
-  FormTerms(f, w);
+  LnStream ln;
+  ExpStream exp;
+  FormBases(f, w, ln, exp);
+  FormAllSums(f, w, ln, exp);
   StoreRow(f, w);
 }
 

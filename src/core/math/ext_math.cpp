@@ -9,6 +9,7 @@
 
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
+#include "core/math/lane_stream.h"
 #include "core/math/path_check.h"
 #include "core/math/path_kernels.h"
 #include "core/math/slow_path.h"
@@ -55,9 +56,6 @@ constexpr Extended SubnormalFrom = -11354.0L;
 constexpr Extended ZeroFrom = -11400.0L;
 constexpr Extended NearZero = 0x1p-70L;
 
-// sqrt(2) 2^63: significands above it are halved so that m < sqrt(2).
-constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
-
 // 2^k for the exponents of normal extended reals.
 Extended PowerOfTwo(int k) {
   return FromParts(static_cast<std::uint16_t>(k + 16383), 1ull << 63);
@@ -68,26 +66,23 @@ Extended PowerOfTwo(int k) {
 // is made as a double, whose 8 bytes the x87 load takes straight from the
 // store (an 80-bit value put together from two stores would wait for both
 // to reach memory), and multiplies alike, being exact.
-Extended Scaled(Extended r, int k) {
-  if (k > -1000 && k < 1000) {
-    return r * static_cast<Extended>(std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52));
-  }
+[[gnu::noinline]] Extended ScaledFar(Extended r, int k) {
   if (k > 16383) return r * PowerOfTwo(16383) * PowerOfTwo(k - 16383);
   return r * PowerOfTwo(k);
+}
+
+inline Extended Scaled(Extended r, int k) {
+  if (k > -1000 && k < 1000) [[likely]] {
+    return r * static_cast<Extended>(std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52));
+  }
+  return ScaledFar(r, k);
 }
 
 // ---- Reduction of the arguments into lanes ----------------------------------
 
 // ln: false if x is an ordinary positive number for the lanes; otherwise
-// true with the result in y, faults raised.
-// The common case, from the bits alone: a positive normal number other
-// than 1. Inline, where the rest is out of line.
-inline bool LnOrdinary(const ExtendedParts& p) {
-  constexpr std::uint64_t IntegerBit = 1ull << 63;
-  return !p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
-         !(p.Exponent == 0x3FFF && p.Significand == IntegerBit);
-}
-
+// true with the result in y, faults raised. The common case is told from
+// the bits inline (LnOrdinary); the rest is out of line.
 [[gnu::noinline]] bool LnSpecial(Extended x, const ExtendedParts& p, Extended& y) {
   if (LnOrdinary(p)) return false;
   switch (Classify(p)) {
@@ -109,22 +104,6 @@ inline bool LnOrdinary(const ExtendedParts& p) {
     return true;
   }
   return false;
-}
-
-void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
-  std::uint64_t s = p.Significand;
-  int e = (p.Exponent == 0 ? 1 : p.Exponent) - 16383;
-  const int shift = __builtin_clzll(s);  // subnormals only
-  s <<= shift;
-  e -= shift;
-  double half = 1;
-  if (s > HalveAbove) {
-    half = 0.5;
-    ++e;
-  }
-  b.A[lane] = static_cast<double>(s >> 11) * 0x1p-52 * half;
-  b.B[lane] = static_cast<double>(s & 0x7FF) * 0x1p-63 * half;
-  b.C[lane] = e;
 }
 
 // Where an argument goes: into the lanes, straight to the slow path, or
@@ -288,6 +267,50 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
 }
 
 }  // namespace
+
+LaneStream::LaneStream(bool exponential) {
+  const MathPath path = Active().load(std::memory_order_relaxed);
+  if (path == MathPath::CLibrary || !StandardEnvironment()) return;
+  const PathKernels k = BatchKernelsOf(path);
+  kernel_ = exponential ? k.Exp : k.Ln;
+  width_ = k.Width;
+  tables_ = &Tables();
+}
+
+// Pads the block to whole groups of lanes with an ordinary argument (whose
+// results are not used) and runs the kernel.
+void LaneStream::Evaluate() {
+  const int padded = (lanes_ + width_ - 1) / width_ * width_;
+  for (int l = lanes_; l < padded; ++l) {
+    block_.A[l] = 0.75;  // 1.5 as the logarithm's m 2^C, 0.75 as x = A + B
+    block_.B[l] = 0;
+    block_.C[l] = 1;
+  }
+  kernel_(*tables_, block_, padded);
+}
+
+void LnStream::Flush() {
+  if (lanes_ == 0) return;
+  Evaluate();
+  for (int l = 0; l < lanes_; ++l) {
+    *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : SlowLn(args_[l]);
+  }
+  lanes_ = 0;
+}
+
+void ExpStream::Flush() {
+  if (lanes_ == 0) return;
+  Evaluate();
+  for (int l = 0; l < lanes_; ++l) {
+    if (block_.Ok[l] != 0) {
+      *out_[l] = ExpTraits::Finish(block_, l);
+      continue;
+    }
+    // The argument again, exactly: the lanes' range keeps both parts normal.
+    *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
+  }
+  lanes_ = 0;
+}
 
 PathKernels BatchKernelsOf(MathPath path) {
   switch (path) {

@@ -1,0 +1,159 @@
+// The streams that feed the lanes one argument at a time give LnMany's and
+// ExpMany's bits and raise their faults, on every path, for any argument:
+// the extremes of the range above all, where splitting an argument into
+// doubles could overflow or lose bits.
+
+#include "core/math/lane_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/fpu_guard.h"
+#include "core/math/encoding.h"
+#include "core/mpfr_reference.h"
+
+namespace kelvora::xmath {
+
+// Defined beside the batch's own tests.
+void PrintTo(MathPath path, std::ostream* os);
+
+namespace {
+
+using testing::SameBits;
+
+enum class Function { Ln, Exp };
+
+void PrintTo(Function f, std::ostream* os) { *os << (f == Function::Ln ? "Ln" : "Exp"); }
+
+unsigned RaisedFaults() { return fpu::StatusWord() & fpu::FaultBits; }
+
+using Limits = std::numeric_limits<Extended>;
+constexpr std::uint64_t Int = 1ull << 63;
+
+// Arguments at and around every boundary a split or a range test has.
+std::vector<Extended> Extremes() {
+  std::vector<Extended> x = {
+      Limits::max(), Limits::min(), Limits::denorm_min(), FromParts(0, Int - 1),  // largest subnormal
+      1e400L, 1e-400L, 1e308L, 1e-308L, 0x1p-1022L, 0x1p-1075L, 0x1p1024L,
+      FromParts(0x3FFF, 0x4000000000000000ull),  // unnormal
+      FromParts(0, Int | 1),                     // pseudo-denormal
+      FromParts(0x7FFF, 0xC000000000000000ull),  // quiet NaN
+      FromParts(0x7FFF, Int | 1),                // signalling NaN
+      Limits::infinity(), 0.0L, 1.0L, 1.5L, 0x1p-70L, 0x1.fffffffffffffffep-71L,
+      11354.0L, 11356.5L, 11357.0L, 11400.0L, 11399.3L, 1e6L};
+  const std::size_t n = x.size();
+  for (std::size_t i = 0; i < n; ++i) x.push_back(-x[i]);
+  return x;
+}
+
+// Any 80-bit pattern, mostly with exponents near 1 and near the range's
+// ends, so that many are ordinary arguments and many are not.
+std::vector<Extended> RandomPatterns() {
+  std::mt19937_64 random(2718);
+  std::vector<Extended> x(20000);
+  for (Extended& v : x) {
+    const std::uint64_t bits = random();
+    std::uint16_t top = static_cast<std::uint16_t>(random());
+    if (top & 0x100) top = static_cast<std::uint16_t>((top & 0x8000) | (0x3FF0 + (top & 0x1F)));
+    v = FromParts(top, bits | (top & 0x200 ? Int : 0));
+  }
+  return x;
+}
+
+struct Outcome {
+  std::vector<Extended> y;
+  std::vector<unsigned> faults;  // per stride of arguments
+};
+
+Outcome ThroughMany(Function f, const std::vector<Extended>& x, std::size_t stride) {
+  Outcome run{std::vector<Extended>(x.size()), {}};
+  for (std::size_t i = 0; i < x.size(); i += stride) {
+    const int n = static_cast<int>(std::min(stride, x.size() - i));
+    fpu::ClearFaults();
+    (f == Function::Ln ? LnMany : ExpMany)(x.data() + i, run.y.data() + i, n);
+    run.faults.push_back(RaisedFaults());
+  }
+  return run;
+}
+
+template <class Stream>
+Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride) {
+  Outcome run{std::vector<Extended>(x.size()), {}};
+  for (std::size_t i = 0; i < x.size(); i += stride) {
+    fpu::ClearFaults();
+    Stream stream;
+    for (std::size_t j = i; j < std::min(i + stride, x.size()); ++j) stream.Put(x[j], &run.y[j]);
+    stream.Flush();
+    run.faults.push_back(RaisedFaults());
+  }
+  return run;
+}
+
+class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Function>> {
+ protected:
+  void TearDown() override {
+    SetMathPath(BestPath());
+    fpu::ClearFaults();
+  }
+
+  // The stream against the batch on the same path (each vector path's batch
+  // is checked against the scalar one elsewhere).
+  void ExpectSameAsMany(const std::vector<Extended>& x, std::size_t stride) {
+    const auto& [path, function] = GetParam();
+    if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
+    const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride)
+                                                : ThroughStream<ExpStream>(x, stride);
+    const Outcome many = ThroughMany(function, x, stride);
+    ASSERT_EQ(stream.faults, many.faults) << "stride " << stride;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      ASSERT_TRUE(SameBits(stream.y[i], many.y[i]))
+          << "stride " << stride << ", argument " << std::hexfloat << x[i];
+    }
+  }
+};
+
+TEST_P(LaneStreamOnPath, ExtremesGiveTheBatchsBitsAndOnlyItsFaults) {
+  // One argument per stride: a fault a split raised would show beside an
+  // argument that raises none.
+  ExpectSameAsMany(Extremes(), 1);
+  // All at once: the special arguments interleaved with lanes.
+  ExpectSameAsMany(Extremes(), Extremes().size());
+}
+
+TEST_P(LaneStreamOnPath, AnyPatternGivesTheBatchsBitsAndFaults) {
+  for (std::size_t stride : {std::size_t{7}, std::size_t{64}, std::size_t{333}}) {
+    ExpectSameAsMany(RandomPatterns(), stride);
+  }
+}
+
+TEST_P(LaneStreamOnPath, OrdinaryArgumentsFillWholeBlocks) {
+  // Many more than a block of arguments, all for the lanes, flushed only at
+  // the end: full blocks are evaluated as they fill.
+  std::mt19937_64 random(1029);
+  std::uniform_real_distribution<double> u(-40, 40);
+  std::vector<Extended> x(5 * BlockLanes + 3);
+  for (Extended& v : x) {
+    v = static_cast<Extended>(u(random)) * (1 + static_cast<Extended>(random()) * 0x1p-70L);
+    if (std::get<1>(GetParam()) == Function::Ln) v = fabsl(v) + 0.5L;
+  }
+  ExpectSameAsMany(x, x.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LaneStreamOnPath,
+    ::testing::Combine(::testing::Values(MathPath::Scalar, MathPath::Avx2, MathPath::Avx512,
+                                         MathPath::CLibrary),
+                       ::testing::Values(Function::Ln, Function::Exp)),
+    [](const ::testing::TestParamInfo<std::tuple<MathPath, Function>>& p) {
+      return std::string(PathName(std::get<0>(p.param))) +
+             (std::get<1>(p.param) == Function::Ln ? "_Ln" : "_Exp");
+    });
+
+}  // namespace
+}  // namespace kelvora::xmath
