@@ -4,10 +4,10 @@
 
 #include <sys/stat.h>
 
-#include "kelvora/config_io.h"
 #include "cli/view/view_fit.h"
 #include "cli_harness.h"
 #include "common/png_pixels.h"
+#include "kelvora/config_io.h"
 #include "kelvora/number_text.h"
 #include "kelvora/scene_picture.h"
 
