@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/config/text_format.h"
-#include "kelvora/config_io.h"
 #include "cli/output_aliases.h"
+#include "kelvora/config_io.h"
 #include "kelvora/model.h"
 
 namespace kelvora::cli {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kelvora/file_error.h"
-#include "kelvora/config_io.h"
 #include "kelvora/atomic_file.h"
+#include "kelvora/config_io.h"
+#include "kelvora/file_error.h"
 #include "kelvora/file_path.h"
 
 namespace kelvora {

@@ -8,12 +8,12 @@
 #include "kelvora/config_io.h"
 #include "kelvora/errors.h"
 #include "kelvora/fault_cause.h"
+#include "kelvora/file_error.h"
 #include "kelvora/growing_file.h"
 #include "kelvora/run_log.h"
 #include "kelvora/run_stats.h"
 #include "kelvora/runaway_watch.h"
 #include "kelvora/trajectory_frames.h"
-#include "kelvora/file_error.h"
 
 namespace kelvora {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "kelvora/xyz_frame.h"
 #include "kelvora/gzip_member.h"
+#include "kelvora/xyz_frame.h"
 
 namespace kelvora {
 

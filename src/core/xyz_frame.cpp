@@ -1,7 +1,7 @@
 #include "kelvora/xyz_frame.h"
 
-#include "kelvora/param_names.h"
 #include "kelvora/extended_text.h"
+#include "kelvora/param_names.h"
 
 namespace kelvora {
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <regex>
 
-#include "kelvora/checkpoint_io.h"
 #include "cli_harness.h"
 #include "common/version_one_checkpoint.h"
 #include "kelvora/checkpoint.h"
+#include "kelvora/checkpoint_io.h"
 #include "kelvora/file_path.h"
 
 namespace kelvora::cli::testing {

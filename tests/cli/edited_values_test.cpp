@@ -6,8 +6,8 @@
 #include <regex>
 #include <stdexcept>
 
-#include "kelvora/extended_text.h"
 #include "cli_harness.h"
+#include "kelvora/extended_text.h"
 
 namespace kelvora::cli::testing {
 namespace {

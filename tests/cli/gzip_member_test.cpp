@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "kelvora/gzip_member.h"
 #include "cli_harness.h"
 #include "gzip_reading.h"
+#include "kelvora/gzip_member.h"
 
 namespace kelvora::cli::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include <regex>
 #include <thread>
 
-#include "kelvora/checkpoint_io.h"
 #include "cli_harness.h"
 #include "kelvora/checkpoint.h"
+#include "kelvora/checkpoint_io.h"
 #include "kelvora/run_log.h"
 #include "kelvora/run_stats.h"
 

@@ -4,9 +4,9 @@
 
 #include <sys/stat.h>
 
-#include "kelvora/config_io.h"
 #include "cli_harness.h"
 #include "common/png_pixels.h"
+#include "kelvora/config_io.h"
 #include "kelvora/number_text.h"
 #include "kelvora/scene_picture.h"
 #include "kelvora/view_fit.h"

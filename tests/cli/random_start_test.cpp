@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "kelvora/random_start.h"
-#include "kelvora/extended_text.h"
 #include "cli_harness.h"
+#include "kelvora/extended_text.h"
+#include "kelvora/random_start.h"
 #include "kelvora/run_stats.h"
 
 namespace kelvora::cli::testing {

@@ -9,9 +9,9 @@
 #include "cli/convert/config_csv.h"
 #include "cli/convert/config_json.h"
 #include "cli/convert/json_reader.h"
-#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 #include "kelvora/errors.h"
+#include "kelvora/extended_text.h"
 
 namespace kelvora::cli::testing {
 namespace {

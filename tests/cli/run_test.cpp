@@ -7,9 +7,9 @@
 #include <regex>
 #include <sstream>
 
-#include "kelvora/xyz_frame.h"
 #include "kelvora/extended_text.h"
 #include "kelvora/gzip_member.h"
+#include "kelvora/xyz_frame.h"
 
 #include "cli_harness.h"
 #include "gzip_reading.h"

@@ -9,12 +9,12 @@
 #include <regex>
 
 #include "cli/convert/csv_cells.h"
-#include "kelvora/extended_text.h"
 #include "cli_harness.h"
 #include "common/version_one_checkpoint.h"
 #include "kelvora/checkpoint.h"
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
+#include "kelvora/extended_text.h"
 #include "kelvora/run_stats.h"
 #include "kelvora/runaway_watch.h"
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "kelvora/random_start.h"
 #include "cli/convert/config_csv.h"
 #include "cli_harness.h"
+#include "kelvora/random_start.h"
 
 namespace kelvora::cli::testing {
 namespace {

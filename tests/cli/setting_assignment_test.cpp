@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cli/cli_errors.h"
-#include "kelvora/random_start.h"
 #include "cli/config/setting_option.h"
-#include "kelvora/extended_text.h"
 #include "common/case_name.h"
 #include "kelvora/config_record.h"
+#include "kelvora/extended_text.h"
+#include "kelvora/random_start.h"
 
 namespace kelvora::cli {
 namespace {

@@ -17,10 +17,10 @@
 #include <tuple>
 
 #include "cli/cli_errors.h"
-#include "kelvora/config_io.h"
 #include "cli/convert/config_csv.h"
 #include "cli/convert/config_json.h"
 #include "cli_harness.h"
+#include "kelvora/config_io.h"
 #include "kelvora/testing/write_faults.h"
 
 namespace kelvora::cli::testing {

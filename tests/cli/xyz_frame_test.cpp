@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "cli/config/config_fields.h"
-#include "kelvora/xyz_frame.h"
-#include "kelvora/extended_text.h"
 #include "cli_harness.h"
+#include "kelvora/extended_text.h"
+#include "kelvora/xyz_frame.h"
 
 namespace kelvora::cli::testing {
 namespace {

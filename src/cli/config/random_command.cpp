@@ -8,11 +8,11 @@
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "kelvora/config_io.h"
-#include "kelvora/random_start.h"
 #include "cli/config/setting_option.h"
 #include "cli/real_argument.h"
+#include "kelvora/config_io.h"
 #include "kelvora/quoted_value.h"
+#include "kelvora/random_start.h"
 
 namespace kelvora::cli {
 

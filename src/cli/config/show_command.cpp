@@ -3,10 +3,10 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/config/config_fields.h"
-#include "kelvora/config_io.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 #include "cli/text_table.h"
+#include "kelvora/config_io.h"
 #include "kelvora/number_text.h"
 #include "kelvora/run_log.h"
 

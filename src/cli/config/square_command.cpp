@@ -3,9 +3,9 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/config/config_fields.h"
-#include "kelvora/config_io.h"
 #include "cli/config/easy_square.h"
 #include "cli/config/setting_option.h"
+#include "kelvora/config_io.h"
 #include "kelvora/figures.h"
 
 namespace kelvora::cli {

@@ -3,11 +3,11 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/config/text_format.h"
-#include "kelvora/config_io.h"
 #include "cli/convert/config_csv.h"
 #include "cli/convert/config_json.h"
 #include "cli/output_aliases.h"
 #include "cli/standard_streams.h"
+#include "kelvora/config_io.h"
 
 namespace kelvora::cli {
 

@@ -6,14 +6,14 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/config/config_fields.h"
-#include "cli/config/text_format.h"
-#include "kelvora/config_io.h"
 #include "cli/config/setting_option.h"
+#include "cli/config/text_format.h"
 #include "cli/convert/config_csv.h"
 #include "cli/convert/config_json.h"
 #include "cli/output_aliases.h"
 #include "cli/standard_error.h"
 #include "cli/standard_streams.h"
+#include "kelvora/config_io.h"
 #include "kelvora/quoted_value.h"
 
 namespace kelvora::cli {

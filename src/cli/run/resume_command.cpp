@@ -10,11 +10,11 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output_aliases.h"
-#include "kelvora/checkpoint_io.h"
 #include "cli/run/held_run.h"
 #include "cli/run/resume_plan.h"
 #include "cli/run/run_options.h"
 #include "cli/run/run_session.h"
+#include "kelvora/checkpoint_io.h"
 
 namespace kelvora::cli {
 

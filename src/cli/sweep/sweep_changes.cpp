@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "cli/cli_errors.h"
-#include "kelvora/config_io.h"
 #include "cli/standard_error.h"
 #include "cli/sweep/sweep_task.h"
+#include "kelvora/config_io.h"
 #include "kelvora/io_code.h"
 
 namespace kelvora::cli {

@@ -5,16 +5,16 @@
 #include <string_view>
 
 #include "cli/cli_errors.h"
-#include "kelvora/config_io.h"
-#include "kelvora/extended_text.h"
 #include "cli/real_argument.h"
-#include "kelvora/checkpoint_io.h"
 #include "cli/sweep/sweep_changes.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_record.h"
 #include "cli/sweep/sweep_result.h"
 #include "cli/sweep/sweep_task.h"
 #include "cli/sweep/sweep_tasks.h"
+#include "kelvora/checkpoint_io.h"
+#include "kelvora/config_io.h"
+#include "kelvora/extended_text.h"
 #include "kelvora/number_text.h"
 
 namespace kelvora::cli {

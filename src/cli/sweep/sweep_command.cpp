@@ -9,7 +9,6 @@
 #include "cli/args.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "kelvora/config_io.h"
 #include "cli/standard_error.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
@@ -22,6 +21,7 @@
 #include "cli/sweep/sweep_slurm.h"
 #include "cli/sweep/sweep_task.h"
 #include "cli/sweep/sweep_tasks.h"
+#include "kelvora/config_io.h"
 
 namespace kelvora::cli {
 

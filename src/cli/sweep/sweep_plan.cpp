@@ -9,11 +9,11 @@
 
 #include "cli/cli_errors.h"
 #include "cli/config/config_fields.h"
-#include "kelvora/config_io.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_axis.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_plan_depth.h"
+#include "kelvora/config_io.h"
 #include "kelvora/model.h"
 #include "kelvora/quoted_value.h"
 

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "cli/cli_errors.h"
-#include "kelvora/config_io.h"
-#include "kelvora/extended_text.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_tasks.h"
+#include "kelvora/config_io.h"
+#include "kelvora/extended_text.h"
 
 namespace kelvora::cli {
 

@@ -1,12 +1,12 @@
 #include "cli/sweep/sweep_settings.h"
 
-#include "kelvora/random_start.h"
 #include "cli/config/setting_option.h"
 #include "cli/real_argument.h"
 #include "cli/sweep/sweep_help.h"
 #include "cli/sweep/sweep_names.h"
 #include "cli/sweep/sweep_tasks.h"
 #include "kelvora/number_text.h"
+#include "kelvora/random_start.h"
 
 namespace kelvora::cli {
 

@@ -9,10 +9,7 @@
 #include <system_error>
 
 #include "cli/cli_errors.h"
-#include "kelvora/config_io.h"
 #include "cli/config/easy_square.h"
-#include "kelvora/extended_text.h"
-#include "kelvora/checkpoint_io.h"
 #include "cli/run/held_run.h"
 #include "cli/run/interrupt_guard.h"
 #include "cli/run/resume_plan.h"
@@ -24,6 +21,9 @@
 #include "cli/sweep/sweep_settings.h"
 #include "cli/sweep/sweep_tasks.h"
 #include "kelvora/atomic_file.h"
+#include "kelvora/checkpoint_io.h"
+#include "kelvora/config_io.h"
+#include "kelvora/extended_text.h"
 #include "kelvora/file_path.h"
 #include "kelvora/run_stats.h"
 
