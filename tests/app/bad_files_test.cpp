@@ -23,6 +23,7 @@
 #include "kelvora/errors.h"
 #include "kelvora/model_step.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -294,5 +295,5 @@ void BadFilesTest::aQuietNanSpreadsUntilAComparisonMeetsIt() {
   QVERIFY(form.model().Stopped);
 }
 
-QTEST_MAIN(BadFilesTest)
+KELVORA_WINDOW_TEST(bad_files_test, BadFilesTest)
 #include "bad_files_test.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -129,5 +130,5 @@ void CommentTest::closingWithoutTheMemoAsksNothing() {
   QVERIFY(h.dialogs.questions.isEmpty());
 }
 
-QTEST_MAIN(CommentTest)
+KELVORA_WINDOW_TEST(comment_test, CommentTest)
 #include "comment_test.moc"

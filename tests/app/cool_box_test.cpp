@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -90,5 +91,5 @@ class CoolBoxTest : public QObject {
   }
 };
 
-QTEST_MAIN(CoolBoxTest)
+KELVORA_WINDOW_TEST(cool_box_test, CoolBoxTest)
 #include "cool_box_test.moc"

@@ -9,6 +9,7 @@
 #include "app/editor/edit_dialog.h"
 #include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -163,5 +164,5 @@ class DistanceCalculatorTest : public QObject, public EditorFixture {
   }
 };
 
-QTEST_MAIN(DistanceCalculatorTest)
+KELVORA_WINDOW_TEST(distance_calculator_test, DistanceCalculatorTest)
 #include "distance_calculator_test.moc"

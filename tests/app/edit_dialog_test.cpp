@@ -14,6 +14,7 @@
 #include "app/editor/editor_table.h"
 #include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -403,5 +404,5 @@ class EditDialogTest : public QObject, public EditorFixture {
   }
 };
 
-QTEST_MAIN(EditDialogTest)
+KELVORA_WINDOW_TEST(edit_dialog_test, EditDialogTest)
 #include "edit_dialog_test.moc"

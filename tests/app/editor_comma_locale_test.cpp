@@ -9,6 +9,7 @@
 #include "app/editor/edit_dialog.h"
 #include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -60,7 +61,9 @@ class EditorCommaLocaleTest : public QObject, public EditorFixture {
   }
 };
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunInGermanLocale(int argc, char** argv) {
   // The user's locale decides the decimal separator; set it before Qt
   // reads it.
   qputenv("LC_ALL", "de_DE.UTF-8");
@@ -69,5 +72,9 @@ int main(int argc, char** argv) {
   EditorCommaLocaleTest test;
   return QTest::qExec(&test, argc, argv);
 }
+
+}  // namespace
+
+KELVORA_WINDOW_TEST_MAIN(editor_comma_locale_test, RunInGermanLocale)
 
 #include "editor_comma_locale_test.moc"

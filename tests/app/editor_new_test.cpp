@@ -16,6 +16,7 @@
 #include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -161,5 +162,5 @@ void EditorNewTest::newDuringARunPausesTheRun() {
   QCOMPARE(form.model().Dt, app::ReadNumber(app::testing::Typed("0.004")));
 }
 
-QTEST_MAIN(EditorNewTest)
+KELVORA_WINDOW_TEST(editor_new_test, EditorNewTest)
 #include "editor_new_test.moc"

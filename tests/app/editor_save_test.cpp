@@ -17,6 +17,7 @@
 #include "kelvora/errors.h"
 #include "support/file_bytes.h"
 #include "support/editor_test_model.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -309,5 +310,5 @@ class EditorSaveTest : public QObject, public EditorFixture {
   }
 };
 
-QTEST_MAIN(EditorSaveTest)
+KELVORA_WINDOW_TEST(editor_save_test, EditorSaveTest)
 #include "editor_save_test.moc"

@@ -28,6 +28,7 @@
 #include "support/file_bytes.h"
 #include "support/editor_test_model.h"
 #include "support/real_dialogs.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -242,5 +243,5 @@ class EditorTypedValuesTest : public QObject, public EditorFixture {
   }
 };
 
-QTEST_MAIN(EditorTypedValuesTest)
+KELVORA_WINDOW_TEST(editor_typed_values_test, EditorTypedValuesTest)
 #include "editor_typed_values_test.moc"

@@ -15,6 +15,7 @@
 #include "kelvora/config_file.h"
 #include "kelvora/config_record.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -245,5 +246,5 @@ void FileCommandsTest::newAppliesTheEditorsResult() {
   QCOMPARE(form.model().StepCounter, accepted ? 0 : 5);
 }
 
-QTEST_MAIN(FileCommandsTest)
+KELVORA_WINDOW_TEST(file_commands_test, FileCommandsTest)
 #include "file_commands_test.moc"

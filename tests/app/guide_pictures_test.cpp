@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/window_test_registry.h"
+
 namespace {
 
 const QString GuideSource = QStringLiteral(KELVORA_GUIDE_SOURCE);
@@ -95,5 +97,5 @@ class GuidePicturesTest : public QObject {
   }
 };
 
-QTEST_MAIN(GuidePicturesTest)
+KELVORA_WINDOW_TEST(guide_pictures_test, GuidePicturesTest)
 #include "guide_pictures_test.moc"

@@ -20,6 +20,7 @@
 #include "app/guide/guide_window.h"
 #include "app/platform/user_guide.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -249,5 +250,5 @@ class GuideWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(GuideWindowTest)
+KELVORA_WINDOW_TEST(guide_window_test, GuideWindowTest)
 #include "guide_window_test.moc"

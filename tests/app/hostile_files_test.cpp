@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -196,5 +197,5 @@ void HostileFilesTest::aCommentThatIsAPipeIsReported() {
                                               ": Not a regular file.")});
 }
 
-QTEST_MAIN(HostileFilesTest)
+KELVORA_WINDOW_TEST(hostile_files_test, HostileFilesTest)
 #include "hostile_files_test.moc"

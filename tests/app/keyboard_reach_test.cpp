@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -221,5 +222,5 @@ class KeyboardReachTest : public QObject {
   }
 };
 
-QTEST_MAIN(KeyboardReachTest)
+KELVORA_WINDOW_TEST(keyboard_reach_test, KeyboardReachTest)
 #include "keyboard_reach_test.moc"

@@ -7,6 +7,7 @@
 #include "app/panels/listing_table.h"
 #include "app/platform/locale_text.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -91,5 +92,5 @@ void ListingTest::showListingRefreshesDuringARun() {
   QVERIFY(form.model().PosX[2] != startX);
 }
 
-QTEST_MAIN(ListingTest)
+KELVORA_WINDOW_TEST(listing_test, ListingTest)
 #include "listing_test.moc"

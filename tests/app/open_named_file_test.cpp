@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -52,5 +53,5 @@ class OpenNamedFileTest : public QObject {
   }
 };
 
-QTEST_MAIN(OpenNamedFileTest)
+KELVORA_WINDOW_TEST(open_named_file_test, OpenNamedFileTest)
 #include "open_named_file_test.moc"

@@ -12,6 +12,7 @@
 
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -112,5 +113,5 @@ void PanelClicksTest::calculatorBeneathTheOthersWorksByMouse() {
   QCOMPARE(Box("EditResult1")->text(), QStringLiteral("0"));
 }
 
-QTEST_MAIN(PanelClicksTest)
+KELVORA_WINDOW_TEST(panel_clicks_test, PanelClicksTest)
 #include "panel_clicks_test.moc"

@@ -7,6 +7,7 @@
 
 #include "app/platform/locale_text.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -142,5 +143,5 @@ void ParameterPanelTest::parameterBoxesWriteBack() {
   QCOMPARE(form.model().GroupParams[index], 7.25L);
 }
 
-QTEST_MAIN(ParameterPanelTest)
+KELVORA_WINDOW_TEST(parameter_panel_test, ParameterPanelTest)
 #include "parameter_panel_test.moc"

@@ -25,6 +25,7 @@
 #include "kelvora/scene_picture.h"
 #include "support/form_harness.h"
 #include "support/real_dialogs.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -248,5 +249,5 @@ class PictureSaveTest : public QObject {
   }
 };
 
-QTEST_MAIN(PictureSaveTest)
+KELVORA_WINDOW_TEST(picture_save_test, PictureSaveTest)
 #include "picture_save_test.moc"

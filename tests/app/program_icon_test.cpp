@@ -13,6 +13,7 @@
 #include "app/platform/program_icon.h"
 #include "app/window/about_box.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -91,5 +92,5 @@ class ProgramIconTest : public QObject {
   }
 };
 
-QTEST_MAIN(ProgramIconTest)
+KELVORA_WINDOW_TEST(program_icon_test, ProgramIconTest)
 #include "program_icon_test.moc"

@@ -12,6 +12,7 @@
 #include "app/panels/listing_table.h"
 #include "app/platform/locale_text.h"
 #include "support/editor_test_model.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::app;
@@ -131,5 +132,5 @@ class ReadableNumbersTest : public QObject, public EditorFixture {
   }
 };
 
-QTEST_MAIN(ReadableNumbersTest)
+KELVORA_WINDOW_TEST(readable_numbers_test, ReadableNumbersTest)
 #include "readable_numbers_test.moc"

@@ -15,6 +15,7 @@
 #include "kelvora/comment_file.h"
 #include "support/form_harness.h"
 #include "support/real_dialogs.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -103,5 +104,5 @@ class RealDialogsTest : public QObject {
   }
 };
 
-QTEST_MAIN(RealDialogsTest)
+KELVORA_WINDOW_TEST(real_dialogs_test, RealDialogsTest)
 #include "real_dialogs_test.moc"

@@ -14,6 +14,7 @@
 #include "app/window/recent_files.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -215,5 +216,5 @@ class RecentFilesTest : public QObject {
   }
 };
 
-QTEST_MAIN(RecentFilesTest)
+KELVORA_WINDOW_TEST(recent_files_test, RecentFilesTest)
 #include "recent_files_test.moc"

@@ -12,6 +12,7 @@
 
 #include "app/panels/panel_controls.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -205,5 +206,5 @@ void RunControlTest::destroyingTheWindowEndsTheLoop() {
   QVERIFY(watch.isNull());
 }
 
-QTEST_MAIN(RunControlTest)
+KELVORA_WINDOW_TEST(run_control_test, RunControlTest)
 #include "run_control_test.moc"

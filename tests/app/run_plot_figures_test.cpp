@@ -21,6 +21,7 @@
 #include "support/chart_reading.h"
 #include "support/form_harness.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -322,5 +323,5 @@ void RunPlotFiguresTest::runawayWatchFollowsTheRun() {
   QVERIFY(fabsl(*marker.Initial() - static_cast<Extended>(initial)) <= 1e-15L * static_cast<Extended>(initial));
 }
 
-QTEST_MAIN(RunPlotFiguresTest)
+KELVORA_WINDOW_TEST(run_plot_figures_test, RunPlotFiguresTest)
 #include "run_plot_figures_test.moc"

@@ -20,6 +20,7 @@
 #include "app/plot/run_plot_window.h"
 #include "support/chart_reading.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -269,5 +270,5 @@ void RunPlotLooksTest::bothValueAxesShareOneGrid() {
   }
 }
 
-QTEST_MAIN(RunPlotLooksTest)
+KELVORA_WINDOW_TEST(run_plot_looks_test, RunPlotLooksTest)
 #include "run_plot_looks_test.moc"

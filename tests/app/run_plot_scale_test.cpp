@@ -14,6 +14,7 @@
 
 #include "app/plot/run_chart.h"
 #include "support/chart_reading.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -200,5 +201,5 @@ class RunPlotScaleTest : public QObject {
   }
 };
 
-QTEST_MAIN(RunPlotScaleTest)
+KELVORA_WINDOW_TEST(run_plot_scale_test, RunPlotScaleTest)
 #include "run_plot_scale_test.moc"

@@ -31,6 +31,7 @@
 #include "support/chart_reading.h"
 #include "support/form_harness.h"
 #include "support/real_dialogs.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -419,5 +420,5 @@ void RunPlotTest::realSaveDialogWritesTheData() {
            CoreRunLog(before, 0, 3));
 }
 
-QTEST_MAIN(RunPlotTest)
+KELVORA_WINDOW_TEST(run_plot_test, RunPlotTest)
 #include "run_plot_test.moc"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/plot/run_samples.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using kelvora::app::RunSamples;
@@ -160,5 +161,5 @@ void RunSamplesTest::potentialOnlyEveryFewOffers() {
   }
 }
 
-QTEST_GUILESS_MAIN(RunSamplesTest)
+KELVORA_GUILESS_TEST(run_samples_test, RunSamplesTest)
 #include "run_samples_test.moc"

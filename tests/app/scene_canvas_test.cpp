@@ -6,6 +6,7 @@
 #include "app/platform/fonts.h"
 #include "app/window/scene_canvas.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -174,5 +175,5 @@ void SceneCanvasTest::taonSquaresInGroupColours() {
   QCOMPARE(c.PixelAt(x + 2, y + 2), (long long)colors::Black);
 }
 
-QTEST_MAIN(SceneCanvasTest)
+KELVORA_WINDOW_TEST(scene_canvas_test, SceneCanvasTest)
 #include "scene_canvas_test.moc"

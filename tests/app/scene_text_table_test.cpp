@@ -11,6 +11,7 @@
 #include "app/window/scene_canvas.h"
 #include "kelvora/image_canvas.h"
 #include "kelvora/scene_text.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 
@@ -74,5 +75,5 @@ class SceneTextTableTest : public QObject {
   }
 };
 
-QTEST_MAIN(SceneTextTableTest)
+KELVORA_WINDOW_TEST(scene_text_table_test, SceneTextTableTest)
 #include "scene_text_table_test.moc"

@@ -15,6 +15,7 @@
 #include "app/editor/edit_dialog.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -122,5 +123,5 @@ class StartFolderTest : public QObject {
   }
 };
 
-QTEST_MAIN(StartFolderTest)
+KELVORA_WINDOW_TEST(start_folder_test, StartFolderTest)
 #include "start_folder_test.moc"

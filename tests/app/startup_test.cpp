@@ -11,6 +11,7 @@
 #include "app/platform/locale_text.h"
 #include "kelvora/view.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -131,5 +132,5 @@ void StartupTest::startValuesOfTheViewAndControls() {
   QVERIFY(form.editor()->isHidden());
 }
 
-QTEST_MAIN(StartupTest)
+KELVORA_WINDOW_TEST(startup_test, StartupTest)
 #include "startup_test.moc"

@@ -13,6 +13,7 @@
 
 #include "app/window/draw_rate.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -281,5 +282,5 @@ class StepAndDrawRateTest : public QObject {
   }
 };
 
-QTEST_MAIN(StepAndDrawRateTest)
+KELVORA_WINDOW_TEST(step_and_draw_rate_test, StepAndDrawRateTest)
 #include "step_and_draw_rate_test.moc"

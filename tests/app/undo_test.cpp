@@ -22,6 +22,7 @@
 #include "common/model_fixtures.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -397,5 +398,5 @@ void UndoTest::editMenuSitsBetweenFileAndView() {
   QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 }
 
-QTEST_MAIN(UndoTest)
+KELVORA_WINDOW_TEST(undo_test, UndoTest)
 #include "undo_test.moc"

@@ -17,6 +17,7 @@
 #include "app/editor/edit_dialog.h"
 #include "app/platform/locale_text.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -333,5 +334,5 @@ void UnsavedChangesTest::onlySaveAsAsksBeforeReplacing() {
   QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora"));
 }
 
-QTEST_MAIN(UnsavedChangesTest)
+KELVORA_WINDOW_TEST(unsaved_changes_test, UnsavedChangesTest)
 #include "unsaved_changes_test.moc"

@@ -19,6 +19,7 @@
 #include "app/guide/guide_window.h"
 #include "app/platform/user_guide.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -198,5 +199,5 @@ void UserGuideTest::buildTreeCopyHasItsPictures() {
   QVERIFY(pictures >= 4);
 }
 
-QTEST_MAIN(UserGuideTest)
+KELVORA_WINDOW_TEST(user_guide_test, UserGuideTest)
 #include "user_guide_test.moc"

@@ -13,6 +13,7 @@
 #include "app/window/about_box.h"
 #include "app/panels/listing_table.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -297,5 +298,5 @@ void ViewControlsTest::aboutBoxOpensModally() {
   QCOMPARE(form.aboutBox()->size(), QSize(343, 222));
 }
 
-QTEST_MAIN(ViewControlsTest)
+KELVORA_WINDOW_TEST(view_controls_test, ViewControlsTest)
 #include "view_controls_test.moc"

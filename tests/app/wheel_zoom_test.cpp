@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -55,5 +56,5 @@ class WheelZoomTest : public QObject {
   }
 };
 
-QTEST_MAIN(WheelZoomTest)
+KELVORA_WINDOW_TEST(wheel_zoom_test, WheelZoomTest)
 #include "wheel_zoom_test.moc"

@@ -14,6 +14,7 @@
 #include "app/platform/locale_text.h"
 #include "support/form_harness.h"
 #include "support/real_dialogs.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -118,5 +119,5 @@ class WindowQuestionsDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowQuestionsDialogTest)
+KELVORA_WINDOW_TEST(window_questions_dialog_test, WindowQuestionsDialogTest)
 #include "window_questions_dialog_test.moc"

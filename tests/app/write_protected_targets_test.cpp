@@ -15,6 +15,7 @@
 #include "common/as_nobody.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 #include "support/window_writers.h"
 
 using namespace kelvora;
@@ -112,5 +113,5 @@ void WriteProtectedTargetsTest::everyWriterRefusesAProtectedTarget() {
   QCOMPARE(status, 0);
 }
 
-QTEST_MAIN(WriteProtectedTargetsTest)
+KELVORA_WINDOW_TEST(write_protected_targets_test, WriteProtectedTargetsTest)
 #include "write_protected_targets_test.moc"

@@ -16,6 +16,7 @@
 #include "kelvora/testing/write_faults.h"
 #include "support/editor_test_model.h"
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 #include "support/window_writers.h"
 
 using namespace kelvora;
@@ -143,5 +144,5 @@ void WriterFaultsTest::saveAsKeepsTheConfigurationWhenTheStartFileFails() {
   QCOMPARE(FolderListing(h.QPathOf("config")), QStringList{QStringLiteral("Start.kvs")});
 }
 
-QTEST_MAIN(WriterFaultsTest)
+KELVORA_WINDOW_TEST(writer_faults_test, WriterFaultsTest)
 #include "writer_faults_test.moc"

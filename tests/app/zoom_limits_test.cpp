@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "support/form_harness.h"
+#include "support/window_test_registry.h"
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -53,5 +54,5 @@ void ZoomLimitsTest::zoomOutAtNineSteps() {
   QCOMPARE(h.dialogs.errors, QStringList());
 }
 
-QTEST_MAIN(ZoomLimitsTest)
+KELVORA_WINDOW_TEST(zoom_limits_test, ZoomLimitsTest)
 #include "zoom_limits_test.moc"
