@@ -17,6 +17,7 @@
 #include "core/fpu_guard.h"
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
+#include "core/math_test_support.h"
 #include "core/mpfr_reference.h"
 
 namespace kelvora::xmath {
@@ -56,13 +57,7 @@ Extended Make(std::uint16_t signAndExponent, std::uint64_t significand) {
   return FromParts(signAndExponent, significand);
 }
 
-unsigned RaisedFaults() { return fpu::StatusWord() & fpu::FaultBits; }
-
 // ---- Special arguments ---------------------------------------------------------
-
-enum class Function { Ln, Exp };
-
-void PrintTo(Function f, std::ostream* os) { *os << (f == Function::Ln ? "Ln" : "Exp"); }
 
 enum class Result { Same, NaN, PlusInfinity, MinusInfinity, PlusZero, One };
 
@@ -76,7 +71,6 @@ struct SpecialCase {
 
 void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr std::uint64_t Int = 1ull << 63;
 const Extended QuietNaN = Make(0x7FFF, 0xC000000000000000ull);
 const Extended SignallingNaN = Make(0x7FFF, Int | 1);
 const Extended PseudoNaN = Make(0x7FFF, 0x4000000000000001ull);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/fpu_guard.h"
+#include "core/math_test_support.h"
 #include "core/math/encoding.h"
 #include "core/mpfr_reference.h"
 
@@ -27,14 +28,7 @@ namespace {
 
 using testing::SameBits;
 
-enum class StreamedFunction { Ln, Exp };
-
-void PrintTo(StreamedFunction f, std::ostream* os) { *os << (f == StreamedFunction::Ln ? "Ln" : "Exp"); }
-
-unsigned RaisedFaults() { return fpu::StatusWord() & fpu::FaultBits; }
-
 using Limits = std::numeric_limits<Extended>;
-constexpr std::uint64_t Int = 1ull << 63;
 
 // Arguments at and around every boundary a split or a range test has.
 std::vector<Extended> Extremes() {
@@ -71,12 +65,12 @@ struct Outcome {
   std::vector<unsigned> faults;  // per stride of arguments
 };
 
-Outcome ThroughMany(StreamedFunction f, const std::vector<Extended>& x, std::size_t stride) {
+Outcome ThroughMany(Function f, const std::vector<Extended>& x, std::size_t stride) {
   Outcome run{std::vector<Extended>(x.size()), {}};
   for (std::size_t i = 0; i < x.size(); i += stride) {
     const int n = static_cast<int>(std::min(stride, x.size() - i));
     fpu::ClearFaults();
-    (f == StreamedFunction::Ln ? LnMany : ExpMany)(x.data() + i, run.y.data() + i, n);
+    (f == Function::Ln ? LnMany : ExpMany)(x.data() + i, run.y.data() + i, n);
     run.faults.push_back(RaisedFaults());
   }
   return run;
@@ -95,7 +89,7 @@ Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride) {
   return run;
 }
 
-class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, StreamedFunction>> {
+class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Function>> {
  protected:
   void TearDown() override {
     SetMathPath(BestPath());
@@ -107,7 +101,7 @@ class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, St
   void ExpectSameAsMany(const std::vector<Extended>& x, std::size_t stride) {
     const auto& [path, function] = GetParam();
     if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
-    const Outcome stream = function == StreamedFunction::Ln ? ThroughStream<LnStream>(x, stride)
+    const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride)
                                                 : ThroughStream<ExpStream>(x, stride);
     const Outcome many = ThroughMany(function, x, stride);
     ASSERT_EQ(stream.faults, many.faults) << "stride " << stride;
@@ -140,7 +134,7 @@ TEST_P(LaneStreamOnPath, OrdinaryArgumentsFillWholeBlocks) {
   std::vector<Extended> x(5 * BlockLanes + 3);
   for (Extended& v : x) {
     v = static_cast<Extended>(u(random)) * (1 + static_cast<Extended>(random()) * 0x1p-70L);
-    if (std::get<1>(GetParam()) == StreamedFunction::Ln) v = fabsl(v) + 0.5L;
+    if (std::get<1>(GetParam()) == Function::Ln) v = fabsl(v) + 0.5L;
   }
   ExpectSameAsMany(x, x.size());
 }
@@ -149,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, LaneStreamOnPath,
     ::testing::Combine(::testing::Values(MathPath::Scalar, MathPath::Avx2, MathPath::Avx512,
                                          MathPath::CLibrary),
-                       ::testing::Values(StreamedFunction::Ln, StreamedFunction::Exp)),
-    [](const ::testing::TestParamInfo<std::tuple<MathPath, StreamedFunction>>& p) {
+                       ::testing::Values(Function::Ln, Function::Exp)),
+    [](const ::testing::TestParamInfo<std::tuple<MathPath, Function>>& p) {
       return std::string(PathName(std::get<0>(p.param))) +
-             (std::get<1>(p.param) == StreamedFunction::Ln ? "_Ln" : "_Exp");
+             (std::get<1>(p.param) == Function::Ln ? "_Ln" : "_Exp");
     });
 
 }  // namespace
