@@ -195,13 +195,14 @@ completed step.)")
           "run",
           [](Simulation& s, std::int64_t steps, std::optional<std::string> log, std::optional<std::string> trajectory,
              std::optional<std::string> checkpoint, std::optional<std::string> out, std::int64_t checkpointEvery,
-             std::int64_t logEvery, std::int64_t trajectoryEvery) {
-            s.Run(steps, RunFiles{out, log, trajectory, checkpoint, logEvery, trajectoryEvery, checkpointEvery});
+             std::int64_t logEvery, std::int64_t trajectoryEvery, bool replaceCheckpoint) {
+            s.Run(steps, RunFiles{out, log, trajectory, checkpoint, logEvery, trajectoryEvery, checkpointEvery,
+                                  replaceCheckpoint});
           },
           py::arg("steps"), py::arg("log") = py::none(), py::arg("trajectory") = py::none(),
           py::arg("checkpoint") = py::none(), py::arg("out") = py::none(),
           py::arg("checkpoint_every") = DefaultCheckpointEvery, py::arg("log_every") = DefaultLogEvery,
-          py::arg("trajectory_every") = 1,
+          py::arg("trajectory_every") = 1, py::arg("replace_checkpoint") = false,
           R"(Advances `steps` steps as `kelvora-cli run` does, writing the tool's files
 through the same run driver, byte for byte the same:
 
@@ -210,7 +211,8 @@ trajectory: extended XYZ frames every trajectory_every steps (--trajectory,
   --every); a name ending in ".gz" gets each frame as a gzip member.
 checkpoint: a checkpoint every checkpoint_every steps and at the end
   (--checkpoint, --checkpoint-every), which `kelvora-cli resume` goes on
-  from.
+  from; it needs out. A checkpoint file that holds an unfinished run is refused
+  (FileError) unless replace_checkpoint is true (--replace-checkpoint).
 out: the configuration file the run ends with (OUT.kvl); none: the state
   stays in the simulation alone.
 

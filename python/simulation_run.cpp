@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include <filesystem>
+
+#include "kelvora/checkpoint_io.h"
 #include "kelvora/errors.h"
 #include "kelvora/file_error.h"
 #include "kelvora/run_lock.h"
@@ -44,6 +47,24 @@ class SignalCheck {
   std::optional<py::error_already_set> raised_;
 };
 
+// As the tool's run without --replace-checkpoint: a checkpoint that holds
+// an unfinished run is somebody's work in progress, never overwritten
+// unasked. A file that is no checkpoint is left to the driver's checks.
+void RefuseUnfinishedCheckpoint(const std::string& path) {
+  if (!std::filesystem::exists(path)) return;
+  Checkpoint c;
+  try {
+    c = ReadCheckpointFile(path);
+  } catch (const FileError&) {
+    return;
+  }
+  if (c.Step >= c.TargetStep) return;
+  ThrowFileError(path, "holds an unfinished run at step " + std::to_string(c.Step) + " of " +
+                           std::to_string(c.TargetStep) +
+                           ": resume it with `kelvora-cli resume`, remove it, or pass "
+                           "replace_checkpoint=True");
+}
+
 void RequireEvery(std::int64_t every, const char* name) {
   if (every < 1) throw py::value_error(std::string(name) + " must be 1 or more");
 }
@@ -55,6 +76,11 @@ void CheckRunArguments(std::int64_t steps, const RunFiles& files) {
   RequireEvery(files.logEvery, "log_every");
   RequireEvery(files.trajectoryEvery, "trajectory_every");
   RequireEvery(files.checkpointEvery, "checkpoint_every");
+  // A checkpoint names the configuration its run ends with; without one,
+  // `kelvora-cli resume` could not finish the run.
+  if (files.checkpoint && !files.out) {
+    throw py::value_error("a checkpoint needs out, the configuration the run ends with");
+  }
 }
 
 void RunWithoutInterpreter(Model& m, const StepOptions& options, std::int64_t firstStep,
@@ -79,6 +105,7 @@ void RunWithoutInterpreter(Model& m, const StepOptions& options, std::int64_t fi
     } catch (const RunLockInUse& e) {
       throw std::runtime_error(e.what());
     }
+    if (!files.replaceCheckpoint) RefuseUnfinishedCheckpoint(*files.checkpoint);
   }
   SignalCheck signals;
   RunHooks hooks;

@@ -25,6 +25,8 @@ struct RunFiles {
   std::int64_t logEvery = DefaultLogEvery;
   std::int64_t trajectoryEvery = 1;
   std::int64_t checkpointEvery = DefaultCheckpointEvery;
+  // An unfinished run in `checkpoint` is replaced rather than refused.
+  bool replaceCheckpoint = false;
 };
 
 // Checks the arguments of a run of `steps` steps; a ValueError names the

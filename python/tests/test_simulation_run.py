@@ -113,11 +113,8 @@ def test_a_fault_raises_with_the_files_as_the_tool_leaves_them(tmp_path, cli):
         assert (module / name).read_bytes() == (tool / name).read_bytes(), name
 
 
-def test_ctrl_c_stops_the_run_with_its_files_saved(tmp_path):
-    start = seeded_start(tmp_path, present=100)
-    sim = kelvora.Simulation(start, threads=1)
-    log, checkpoint, out = (str(tmp_path / n) for n in ("run.csv", "run.ckpt", "out.kvl"))
-
+def run_until_ctrl_c(sim, steps, **files):
+    """Runs `sim` and presses Ctrl+C once it is stepping; the run must stop."""
     def press_ctrl_c_once_stepping():
         deadline = time.monotonic() + CAP_SECONDS
         while time.monotonic() < deadline:
@@ -130,9 +127,16 @@ def test_ctrl_c_stops_the_run_with_its_files_saved(tmp_path):
     thread = threading.Thread(target=press_ctrl_c_once_stepping)
     thread.start()
     with pytest.raises(KeyboardInterrupt):
-        sim.run(100000, log=log, log_every=1, checkpoint=checkpoint, out=out)
+        sim.run(steps, **files)
     thread.join(CAP_SECONDS)
     assert not thread.is_alive()
+
+
+def test_ctrl_c_stops_the_run_with_its_files_saved(tmp_path):
+    start = seeded_start(tmp_path, present=100)
+    sim = kelvora.Simulation(start, threads=1)
+    log, checkpoint, out = (str(tmp_path / n) for n in ("run.csv", "run.ckpt", "out.kvl"))
+    run_until_ctrl_c(sim, 100000, log=log, log_every=1, checkpoint=checkpoint, out=out)
     done = sim.steps_done
     assert 0 < done < 100000
     rows = (tmp_path / "run.csv").read_text().splitlines()
@@ -149,6 +153,7 @@ def test_ctrl_c_stops_the_run_with_its_files_saved(tmp_path):
     (dict(steps=1, log_every=0), "log_every must be 1 or more"),
     (dict(steps=1, trajectory_every=0), "trajectory_every must be 1 or more"),
     (dict(steps=1, checkpoint_every=-5), "checkpoint_every must be 1 or more"),
+    (dict(steps=1, checkpoint="run.ckpt"), "a checkpoint needs out"),
 ])
 def test_bad_arguments_are_value_errors(square, keywords, message):
     sim = kelvora.Simulation(square)
@@ -180,3 +185,25 @@ def test_a_checkpoint_another_process_runs_is_refused(tmp_path, square):
             sim.run(5, checkpoint=str(tmp_path / "run.ckpt"), out=str(tmp_path / "out.kvl"))
     assert sim.steps_done == 0
     assert not (tmp_path / "out.kvl").exists()
+
+
+def test_an_unfinished_checkpoint_is_kept_unless_replacing_is_asked_for(tmp_path):
+    start = seeded_start(tmp_path, present=100)
+    checkpoint, out = str(tmp_path / "run.ckpt"), str(tmp_path / "out.kvl")
+    run_until_ctrl_c(kelvora.Simulation(start, threads=1), 100000, checkpoint=checkpoint, out=out)
+    (tmp_path / "out.kvl").unlink()
+    unfinished = (tmp_path / "run.ckpt").read_bytes()
+
+    sim = kelvora.Simulation(start)
+    with pytest.raises(kelvora.FileError, match="holds an unfinished run at step") as error:
+        sim.run(3, checkpoint=checkpoint, out=out)
+    assert error.value.path == checkpoint
+    assert sim.steps_done == 0
+    assert (tmp_path / "run.ckpt").read_bytes() == unfinished
+    assert not (tmp_path / "out.kvl").exists()
+
+    sim.run(3, checkpoint=checkpoint, out=out, replace_checkpoint=True)
+    assert sim.steps_done == 3
+    assert (tmp_path / "run.ckpt").read_bytes() != unfinished
+    # A finished run's checkpoint is no work in progress: it is replaced unasked.
+    kelvora.Simulation(start).run(2, checkpoint=checkpoint, out=out)
