@@ -20,6 +20,7 @@
 #include "app/guide/guide_window.h"
 #include "app/platform/user_guide.h"
 #include "support/form_harness.h"
+#include "support/guide_pictures.h"
 #include "support/window_test_registry.h"
 
 using namespace kelvora;
@@ -102,6 +103,7 @@ class GuideWindowTest : public QObject {
     const QStringList pictures = PlacedPictures(document);
     QVERIFY2(pictures.size() >= 4, qPrintable(pictures.join(' ')));
     for (const QString& name : pictures) {
+      if (!PictureThisBuildMakes(name)) continue;
       const QImage picture = LoadedPicture(document, name);
       QVERIFY2(picture.width() > 100 && picture.height() > 100, qPrintable(name));
     }

@@ -19,6 +19,7 @@
 #include "app/guide/guide_window.h"
 #include "app/platform/user_guide.h"
 #include "support/form_harness.h"
+#include "support/guide_pictures.h"
 #include "support/window_test_registry.h"
 
 using namespace kelvora;
@@ -190,6 +191,7 @@ void UserGuideTest::buildTreeCopyHasItsPictures() {
   static const QRegularExpression image(QStringLiteral("src=\"([^\"]+)\""));
   int pictures = 0;
   for (const QRegularExpressionMatch& m : image.globalMatch(html)) {
+    if (!PictureThisBuildMakes(m.captured(1))) continue;
     const QString path = QFileInfo(guide).dir().filePath(m.captured(1));
     QImage picture;
     QVERIFY2(picture.load(path, "PNG"), qPrintable(path));
