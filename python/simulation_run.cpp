@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include <filesystem>
-
 #include "kelvora/checkpoint_io.h"
 #include "kelvora/errors.h"
 #include "kelvora/file_error.h"
@@ -51,16 +49,10 @@ class SignalCheck {
 // an unfinished run is somebody's work in progress, never overwritten
 // unasked. A file that is no checkpoint is left to the driver's checks.
 void RefuseUnfinishedCheckpoint(const std::string& path) {
-  if (!std::filesystem::exists(path)) return;
-  Checkpoint c;
-  try {
-    c = ReadCheckpointFile(path);
-  } catch (const FileError&) {
-    return;
-  }
-  if (c.Step >= c.TargetStep) return;
-  ThrowFileError(path, "holds an unfinished run at step " + std::to_string(c.Step) + " of " +
-                           std::to_string(c.TargetStep) +
+  const std::optional<Checkpoint> c = UnfinishedCheckpointAt(path);
+  if (!c) return;
+  ThrowFileError(path, "holds an unfinished run at step " + std::to_string(c->Step) + " of " +
+                           std::to_string(c->TargetStep) +
                            ": resume it with `kelvora-cli resume`, remove it, or pass "
                            "replace_checkpoint=True");
 }

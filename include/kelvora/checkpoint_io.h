@@ -4,6 +4,7 @@
 // paths inside them, which are relative to the checkpoint's own folder so
 // that a run folder copied or moved elsewhere goes on in its new place.
 
+#include <optional>
 #include <string>
 
 #include "kelvora/atomic_file.h"
@@ -14,6 +15,12 @@ namespace kelvora {
 // Throws FileError naming the path: when it cannot be read, or when it is
 // not a usable checkpoint (with the reason). Paths are as recorded.
 Checkpoint ReadCheckpointFile(const std::string& path);
+
+// The checkpoint at `path` when it holds an unfinished run (a step before
+// its target): somebody's work in progress, which a new run must not
+// overwrite unasked. Nothing when there is no file, it is finished, or it
+// is no readable checkpoint (the output checks say what is wrong then).
+std::optional<Checkpoint> UnfinishedCheckpointAt(const std::string& path);
 
 // Replaces `path` with the checkpoint, atomically. Throws FileError.
 void WriteCheckpointFile(const std::string& path, const Checkpoint& c,

@@ -43,6 +43,18 @@ Checkpoint ReadCheckpointFile(const std::string& path) {
   }
 }
 
+std::optional<Checkpoint> UnfinishedCheckpointAt(const std::string& path) {
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  Checkpoint c;
+  try {
+    c = ReadCheckpointFile(path);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+  if (c.Step >= c.TargetStep) return std::nullopt;
+  return c;
+}
+
 void WriteCheckpointFile(const std::string& path, const Checkpoint& c, LinkPolicy links) {
   const std::string bytes = EncodeCheckpoint(c);
   NamingPath(path, [&] { WriteFileAtomically(path, bytes, links); });

@@ -93,17 +93,11 @@ RunPlan ParseRunPlan(const ParsedArgs& args) {
 // A checkpoint of a run that has not reached its target is work a new run
 // would throw away; one of a finished run is replaced as any output is.
 void RefuseUnfinishedCheckpoint(const std::string& path) {
-  if (!std::filesystem::exists(path)) return;
-  Checkpoint c;
-  try {
-    c = ReadCheckpointFile(path);
-  } catch (const FileError&) {
-    return;  // not a checkpoint: the output checks say what is wrong, if anything
-  }
-  if (c.Step >= c.TargetStep) return;
-  const std::string out = c.Out.empty() ? "OUT.kvl" : CheckpointPlace(path).Usable(c.Out);
-  throw KelvoraError(path + " holds an unfinished run at step " + std::to_string(c.Step) +
-                     " of " + std::to_string(c.TargetStep) + ": resume it with `" +
+  const std::optional<Checkpoint> c = UnfinishedCheckpointAt(path);
+  if (!c) return;
+  const std::string out = c->Out.empty() ? "OUT.kvl" : CheckpointPlace(path).Usable(c->Out);
+  throw KelvoraError(path + " holds an unfinished run at step " + std::to_string(c->Step) +
+                     " of " + std::to_string(c->TargetStep) + ": resume it with `" +
                      ResumeCommandLine(path, out) + "`, or remove it");
 }
 
