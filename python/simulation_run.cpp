@@ -1,10 +1,13 @@
 #include "simulation_run.h"
 
 #include <chrono>
+#include <iterator>
+#include <utility>
 
 #include "kelvora/checkpoint_io.h"
 #include "kelvora/errors.h"
 #include "kelvora/file_error.h"
+#include "kelvora/file_path.h"
 #include "kelvora/run_lock.h"
 #include "python_errors.h"
 
@@ -57,6 +60,23 @@ void RefuseUnfinishedCheckpoint(const std::string& path) {
                            "replace_checkpoint=True");
 }
 
+// As the tool's run: two of the run's files under one name (the same path,
+// another spelling, a link) would leave only the one written last.
+void RefuseAliasedFiles(const RunFiles& files) {
+  const std::pair<const char*, const std::optional<std::string>*> named[] = {
+      {"out", &files.out}, {"log", &files.log}, {"trajectory", &files.trajectory},
+      {"checkpoint", &files.checkpoint}};
+  for (std::size_t i = 0; i < std::size(named); ++i) {
+    for (std::size_t j = i + 1; j < std::size(named); ++j) {
+      const auto& a = *named[i].second;
+      const auto& b = *named[j].second;
+      if (!a || !b || !SamePlace(*a, *b)) continue;
+      throw py::value_error(std::string(named[i].first) + " and " + named[j].first +
+                            " name the same file '" + *b + "'");
+    }
+  }
+}
+
 void RequireEvery(std::int64_t every, const char* name) {
   if (every < 1) throw py::value_error(std::string(name) + " must be 1 or more");
 }
@@ -68,6 +88,7 @@ void CheckRunArguments(std::int64_t steps, const RunFiles& files) {
   RequireEvery(files.logEvery, "log_every");
   RequireEvery(files.trajectoryEvery, "trajectory_every");
   RequireEvery(files.checkpointEvery, "checkpoint_every");
+  RefuseAliasedFiles(files);
   // A checkpoint names the configuration its run ends with; without one,
   // `kelvora-cli resume` could not finish the run.
   if (files.checkpoint && !files.out) {

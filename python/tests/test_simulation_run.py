@@ -154,6 +154,11 @@ def test_ctrl_c_stops_the_run_with_its_files_saved(tmp_path):
     (dict(steps=1, trajectory_every=0), "trajectory_every must be 1 or more"),
     (dict(steps=1, checkpoint_every=-5), "checkpoint_every must be 1 or more"),
     (dict(steps=1, checkpoint="run.ckpt"), "a checkpoint needs out"),
+    (dict(steps=1, log="same.kvl", out="same.kvl"), "out and log name the same file 'same.kvl'"),
+    (dict(steps=1, trajectory="./run.xyz", log="run.xyz"),
+     "log and trajectory name the same file './run.xyz'"),
+    (dict(steps=1, checkpoint="run.ckpt", out="run.ckpt"),
+     "out and checkpoint name the same file 'run.ckpt'"),
 ])
 def test_bad_arguments_are_value_errors(square, keywords, message):
     sim = kelvora.Simulation(square)
