@@ -23,11 +23,6 @@ namespace kelvora::python {
 
 namespace {
 
-// How long the steps run without the interpreter before it is asked
-// whether Ctrl+C was pressed. Taking the interpreter lock after every step
-// would make the steps wait for any other busy Python thread.
-constexpr auto SignalCheckEvery = std::chrono::milliseconds(20);
-
 class Simulation {
  public:
   Simulation(const Configuration& start, bool fv, bool cool, int threads) : model_(start.model) {

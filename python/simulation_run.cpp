@@ -15,10 +15,6 @@ namespace kelvora::python {
 
 namespace {
 
-// As step(): the lock is taken now and then, not after every step, so that
-// the steps never wait for another busy Python thread.
-constexpr auto SignalCheckEvery = std::chrono::milliseconds(20);
-
 // The interpreter asked between steps whether a signal came; the exception
 // its handler raised (KeyboardInterrupt) is kept until the driver has saved
 // everything.

@@ -4,6 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@
 namespace kelvora::python {
 
 namespace py = pybind11;
+
+// How long steps run without the interpreter before it is asked whether
+// Ctrl+C was pressed. Taking the interpreter lock after every step would make
+// the steps wait for any other busy Python thread.
+inline constexpr auto SignalCheckEvery = std::chrono::milliseconds(20);
 
 // The files of one Simulation.run, as `kelvora-cli run` names them.
 struct RunFiles {
