@@ -26,6 +26,7 @@ void PrintTo(MathPath path, std::ostream* os);
 
 namespace {
 
+using testing::MpfrExp;
 using testing::SameBits;
 
 using Limits = std::numeric_limits<Extended>;
@@ -137,6 +138,39 @@ TEST_P(LaneStreamOnPath, OrdinaryArgumentsFillWholeBlocks) {
     if (std::get<1>(GetParam()) == Function::Ln) v = fabsl(v) + 0.5L;
   }
   ExpectSameAsMany(x, x.size());
+}
+
+// The exponential's result is scaled by a power of two the kernel gives as
+// a double up to 2^+-999 and the flush forms itself beyond; arguments under
+// 2^-70 in size, tested after the split into doubles (which loses some of
+// them), give 1. Each side of both edges against the correctly rounded
+// value, with no fault.
+TEST_P(LaneStreamOnPath, ExpScalesAndTinyArgumentsGiveTheRoundedValue) {
+  const auto& [path, function] = GetParam();
+  if (function != Function::Exp) GTEST_SKIP() << "exponential only";
+  if (path == MathPath::CLibrary) GTEST_SKIP() << "the C library's expl is not correctly rounded";
+  if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
+  constexpr Extended Ln2 = 0.693147180559945309417232121458176568L;
+  std::vector<Extended> x;
+  // The edges, the double's own exponent range, and far beyond it.
+  for (int power : {-1001, -1000, -999, -998, 998, 999, 1000, 1001, -1023, -1022, 1023, 1024,
+                    -9000, 9000}) {
+    for (Extended offset : {-0x1p-40L, 0.0L, 0x1p-40L, 0.25L}) x.push_back(power * Ln2 + offset);
+  }
+  for (Extended tiny : {0x1p-70L, 0x1.fffffffffffffffep-71L, 0x1p-71L, 0x1p-1022L, 0x1p-1074L,
+                        0x1p-1080L, Limits::denorm_min(), 0.0L}) {
+    x.push_back(tiny);
+    x.push_back(-tiny);
+  }
+  std::vector<Extended> y(x.size());
+  fpu::ClearFaults();
+  ExpStream stream;
+  for (std::size_t i = 0; i < x.size(); ++i) stream.Put(x[i], &y[i]);
+  stream.Flush();
+  EXPECT_EQ(RaisedFaults(), 0u);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    EXPECT_TRUE(SameBits(y[i], MpfrExp(x[i]))) << std::hexfloat << x[i] << " gave " << y[i];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

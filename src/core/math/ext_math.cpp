@@ -62,20 +62,12 @@ Extended PowerOfTwo(int k) {
 }
 
 // (R * 2^K) where R is near 1: exact unless beyond the range, which then
-// raises overflow. The step's exponents are mostly small: their power of two
-// is made as a double, whose 8 bytes the x87 load takes straight from the
-// store (an 80-bit value put together from two stores would wait for both
-// to reach memory), and multiplies alike, being exact.
+// raises overflow. The step's exponents are mostly small: for those the
+// kernel gives the power of two as a double (LaneBlock::Scale), and this is
+// for the rest.
 [[gnu::noinline]] Extended ScaledFar(Extended r, int k) {
   if (k > 16383) return r * PowerOfTwo(16383) * PowerOfTwo(k - 16383);
   return r * PowerOfTwo(k);
-}
-
-inline Extended Scaled(Extended r, int k) {
-  if (k > -1000 && k < 1000) [[likely]] {
-    return r * static_cast<Extended>(std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52));
-  }
-  return ScaledFar(r, k);
 }
 
 // ---- Reduction of the arguments into lanes ----------------------------------
@@ -230,7 +222,9 @@ struct ExpTraits {
   }
   static void Reduce(Extended x, const ExtendedParts&, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) {
-    return Scaled(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
+    const double scale = b.Scale[lane];
+    if (scale != 0) [[likely]] return Sum(b, lane) * static_cast<Extended>(scale);
+    return ScaledFar(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
   static Extended Libc(Extended x) { return expl(x); }
@@ -302,6 +296,11 @@ void ExpStream::Flush() {
   if (lanes_ == 0) return;
   Evaluate();
   for (int l = 0; l < lanes_; ++l) {
+    const double scale = block_.Scale[l];
+    if (scale != 0) [[likely]] {
+      *out_[l] = Sum(block_, l) * static_cast<Extended>(scale);
+      continue;
+    }
     if (block_.Ok[l] != 0) {
       *out_[l] = ExpTraits::Finish(block_, l);
       continue;

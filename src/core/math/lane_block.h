@@ -23,6 +23,10 @@ struct alignas(64) LaneBlock {
   alignas(64) double Lo[BlockLanes];
   alignas(64) double Ok[BlockLanes];
   alignas(64) double K[BlockLanes];
+  // Exponential: that power of two as a double where the lane is Ok and the
+  // power within 2^+-999 (the step's usual case), else 0. The next stage
+  // then scales with one multiplication by a 64-bit operand, exact.
+  alignas(64) double Scale[BlockLanes];
 };
 
 // Puts an ordinary argument into a lane: for the logarithm a finite x > 0,

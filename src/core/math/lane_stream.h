@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/math/encoding.h"
 #include "core/math/ext_math.h"
@@ -45,16 +46,8 @@ inline void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
 
 // The exponential arguments the lanes take here: 2^-70 <= |x| < 11354
 // (below, exp rounds to 1; up to -11354 the results are normal, from 11357
-// on they overflow). The few beyond 11354 take the one-argument path.
-inline constexpr Extended ExpLanesSmallest = 0x1p-70L;
-inline constexpr Extended ExpLanesBelow = 11354.0L;
-
-// Whether x is such an argument, by quiet comparisons: they raise no fault
-// for any value an x87 operation can produce, quiet NaNs included.
-inline bool ExpLaneArgument(Extended x) {
-  const Extended size = fabsl(x);
-  return __builtin_isgreaterequal(size, ExpLanesSmallest) && __builtin_isless(size, ExpLanesBelow);
-}
+// on they overflow). The few beyond take the one-argument path.
+inline constexpr double ExpLanesSmallest = 0x1p-70, ExpLanesBelow = 11354.0;
 
 // Common part of the two streams: the block, where each lane's result goes,
 // and the kernel of the active path (none where the lanes cannot serve:
@@ -81,14 +74,31 @@ class LnStream : public LaneStream {
  public:
   LnStream() : LaneStream(false) {}
   // *y = Ln(x), written at the latest by the next Flush.
+  //
+  // The lanes take every positive normal x, told from the bits by one
+  // comparison of the sign and exponent and one of the integer bit; x = 1
+  // among them, whose lane the kernel cannot round (its sum is 0) and the
+  // slow path answers +0, as Ln does.
   void Put(Extended x, Extended* y) {
-    args_[lanes_] = x;
-    const ExtendedParts p = PartsOf(args_[lanes_]);
-    if (kernel_ == nullptr || !LnOrdinary(p)) {
+    Extended& arg = args_[lanes_];
+    arg = x;
+    std::uint64_t s;
+    std::uint16_t signAndExponent;
+    std::memcpy(&s, &arg, 8);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&arg) + 8, 2);
+    if (static_cast<std::uint16_t>(signAndExponent - 1) >= exponentsBelow_ ||
+        static_cast<std::int64_t>(s) >= 0) [[unlikely]] {
       *y = Ln(x);
       return;
     }
-    LnLane(p, block_, lanes_);
+    // LnLane's split for a normal x: the products by powers of two are
+    // exact, so one factor gives its bits.
+    constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
+    const bool halve = s > HalveAbove;
+    const double unitA = halve ? 0x1p-53 : 0x1p-52, unitB = halve ? 0x1p-64 : 0x1p-63;
+    block_.A[lanes_] = static_cast<double>(static_cast<std::int64_t>(s >> 11)) * unitA;
+    block_.B[lanes_] = static_cast<double>(static_cast<std::int64_t>(s & 0x7FF)) * unitB;
+    block_.C[lanes_] = signAndExponent - 16383 + (halve ? 1 : 0);
     out_[lanes_] = y;
     if (++lanes_ == BlockLanes) Flush();
   }
@@ -97,6 +107,9 @@ class LnStream : public LaneStream {
 
  private:
   Extended args_[BlockLanes];
+  // The biased exponents of the positive normal numbers, less 1, are below
+  // this: 0x7FFE with a kernel, 0 (none) without one.
+  std::uint16_t exponentsBelow_ = kernel_ != nullptr ? 0x7FFE : 0;
 };
 
 class ExpStream : public LaneStream {
@@ -105,18 +118,35 @@ class ExpStream : public LaneStream {
   // *y = Exp(x), written at the latest by the next Flush. The split into
   // the lanes' double-double is exact within their range, which also keeps
   // the store to double from raising overflow.
+  //
+  // The upper bound is tested on x by a quiet comparison, false for NaNs: it
+  // raises no fault for any value an x87 operation can produce, and within
+  // it the store to double cannot overflow. The lower bound is tested on
+  // that double, which is as far from 2^-70 as x (2^-70 being a double), in
+  // the vector unit: cheaper than a second x87 comparison. The store may
+  // underflow first, which is no fault; and x may be one of the encodings
+  // the x87 takes but Exp refuses (a pseudo-denormal), which the store
+  // makes 0 and Exp then answers.
   void Put(Extended x, Extended* y) {
-    if (kernel_ == nullptr || !ExpLaneArgument(x)) {
+    if (!__builtin_isless(fabsl(x), static_cast<Extended>(below_))) [[unlikely]] {
       *y = Exp(x);
       return;
     }
     const double hi = static_cast<double>(x);
+    if (std::fabs(hi) < ExpLanesSmallest) [[unlikely]] {
+      *y = Exp(x);
+      return;
+    }
     block_.A[lanes_] = hi;
     block_.B[lanes_] = static_cast<double>(x - hi);
     out_[lanes_] = y;
     if (++lanes_ == BlockLanes) Flush();
   }
   void Flush();
+
+ private:
+  // ExpLanesBelow with a kernel; without one 0, which no argument is under.
+  double below_ = kernel_ != nullptr ? ExpLanesBelow : 0;
 };
 
 }  // namespace kelvora::xmath
