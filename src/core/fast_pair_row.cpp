@@ -156,7 +156,7 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
       const int t = n * Shapes + s;
       const Extended l = lnX[t];
       const Extended a = inv * g.Q[s];
-      const Extended wall = c.Ceiling - e20[t];
+      const Extended wall = Widened(c.Ceiling64) - e20[t];
       const Extended b = wall * a;
       const Extended cc = (Widened(c.One64) - l) * b;
       const Extended d = e18[t] * g.SteepK[s];

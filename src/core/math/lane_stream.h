@@ -132,13 +132,18 @@ class ExpStream : public LaneStream {
       *y = Exp(x);
       return;
     }
-    const double hi = static_cast<double>(x);
+    // hi = x rounded to double, stored straight into the block, and x - hi
+    // (exact) with hi as the memory operand: the compiler would copy hi
+    // through a temporary for each of the two units.
+    double& hi = block_.A[lanes_];
+    asm("fstl %0" : "=m"(hi) : "t"(x));
     if (std::fabs(hi) < ExpLanesSmallest) [[unlikely]] {
       *y = Exp(x);
       return;
     }
-    block_.A[lanes_] = hi;
-    block_.B[lanes_] = static_cast<double>(x - hi);
+    Extended lo = x;
+    asm("fsubl %1" : "+t"(lo) : "m"(hi));
+    block_.B[lanes_] = static_cast<double>(lo);
     out_[lanes_] = y;
     if (++lanes_ == BlockLanes) Flush();
   }
