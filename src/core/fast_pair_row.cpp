@@ -133,23 +133,28 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
   Extended* const eQ = e18 + terms;             // (0.1 k r)^-1
   Extended* const powerExp = w.PowerExp.data();
   Extended* const v = w.V.data();
+  // Room is made before each job or term, where the row holds no x87 value
+  // across the call; the puts themselves call nothing.
   for (int n = 0; n < count; ++n) {
+    ln.Reserve(2 * Shapes);
     const GroupScale& g = f.Groups[jobs[n].Group];
     const Extended r = R[BaseIndex(jobs[n])];
     for (int s = 0; s < Shapes; ++s) {
-      ln.Put(g.K[s] * r, &lnX[n * Shapes + s]);
-      ln.Put(g.TenthK[s] * r, &lnT[n * Shapes + s]);
+      ln.PutReserved(g.K[s] * r, &lnX[n * Shapes + s]);
+      ln.PutReserved(g.TenthK[s] * r, &lnT[n * Shapes + s]);
     }
   }
   ln.Flush();
   for (int t = 0; t < terms; ++t) {
+    exp.Reserve(3);
     const Extended l = lnX[t];
-    exp.Put(Widened(c.Twenty64) * l, &e20[t]);
-    exp.Put(Widened(c.Eighteen64) * l, &e18[t]);
-    exp.Put(Widened(c.MinusOne64) * lnT[t], &eQ[t]);
+    exp.PutReserved(Widened(c.Twenty64) * l, &e20[t]);
+    exp.PutReserved(Widened(c.Eighteen64) * l, &e18[t]);
+    exp.PutReserved(Widened(c.MinusOne64) * lnT[t], &eQ[t]);
   }
   exp.Flush();
   for (int n = 0; n < count; ++n) {
+    exp.Reserve(Shapes);
     const GroupScale& g = f.Groups[jobs[n].Group];
     const Extended inv = invSquare[BaseIndex(jobs[n])];
     for (int s = 0; s < Shapes; ++s) {
@@ -162,7 +167,7 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
       const Extended d = e18[t] * g.SteepK[s];
       v[t] = cc - l * d;
       const Extended power = eQ[t] * wall;
-      exp.Put(power * l, &powerExp[t]);
+      exp.PutReserved(power * l, &powerExp[t]);
     }
   }
   exp.Flush();
@@ -178,8 +183,9 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
   }
 }
 
-// Jobs per chunk: the seven working values of its 160 terms take 18 KB.
-constexpr int ChunkJobs = 32;
+// Jobs per chunk: the seven working values of its 120 terms take 13 KB, and
+// the two streams' blocks about as much.
+constexpr int ChunkJobs = 24;
 
 void FormAllSums(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
   const int jobs = static_cast<int>(w.Jobs.size());

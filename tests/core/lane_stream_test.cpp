@@ -77,13 +77,25 @@ Outcome ThroughMany(Function f, const std::vector<Extended>& x, std::size_t stri
   return run;
 }
 
+// Through a stream with Put (group 0), or with room reserved for each group
+// of that many arguments and PutReserved, as the pair rows put them.
 template <class Stream>
-Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride) {
+Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride, int group) {
   Outcome run{std::vector<Extended>(x.size()), {}};
   for (std::size_t i = 0; i < x.size(); i += stride) {
     fpu::ClearFaults();
     Stream stream;
-    for (std::size_t j = i; j < std::min(i + stride, x.size()); ++j) stream.Put(x[j], &run.y[j]);
+    const std::size_t end = std::min(i + stride, x.size());
+    for (std::size_t j = i; j < end; ++j) {
+      if (group == 0) {
+        stream.Put(x[j], &run.y[j]);
+        continue;
+      }
+      if ((j - i) % static_cast<std::size_t>(group) == 0) {
+        stream.Reserve(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(group), end - j)));
+      }
+      stream.PutReserved(x[j], &run.y[j]);
+    }
     stream.Flush();
     run.faults.push_back(RaisedFaults());
   }
@@ -102,13 +114,15 @@ class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Fu
   void ExpectSameAsMany(const std::vector<Extended>& x, std::size_t stride) {
     const auto& [path, function] = GetParam();
     if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
-    const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride)
-                                                : ThroughStream<ExpStream>(x, stride);
     const Outcome many = ThroughMany(function, x, stride);
-    ASSERT_EQ(stream.faults, many.faults) << "stride " << stride;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      ASSERT_TRUE(SameBits(stream.y[i], many.y[i]))
-          << "stride " << stride << ", argument " << std::hexfloat << x[i];
+    for (int group : {0, 3, 10}) {
+      const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride, group)
+                                                  : ThroughStream<ExpStream>(x, stride, group);
+      ASSERT_EQ(stream.faults, many.faults) << "stride " << stride << ", group " << group;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        ASSERT_TRUE(SameBits(stream.y[i], many.y[i]))
+            << "stride " << stride << ", group " << group << ", argument " << std::hexfloat << x[i];
+      }
     }
   }
 };

@@ -285,28 +285,38 @@ void LaneStream::Evaluate() {
 
 void LnStream::Flush() {
   if (lanes_ == 0) return;
-  Evaluate();
-  for (int l = 0; l < lanes_; ++l) {
-    *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : SlowLn(args_[l]);
+  if (kernel_ == nullptr) {
+    for (int l = 0; l < lanes_; ++l) *out_[l] = Ln(args_[l]);
+    lanes_ = 0;
+    return;
   }
+  Evaluate();
+  // Ln for the lanes the kernel did not round: the arguments it could not
+  // take, 1, and the rare ones too close to a rounding boundary.
+  for (int l = 0; l < lanes_; ++l) *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : Ln(args_[l]);
   lanes_ = 0;
 }
 
 void ExpStream::Flush() {
   if (lanes_ == 0) return;
+  if (kernel_ == nullptr) {
+    for (int l = 0; l < lanes_; ++l) *out_[l] = Exp(args_[l]);
+    lanes_ = 0;
+    return;
+  }
   Evaluate();
   for (int l = 0; l < lanes_; ++l) {
     const double scale = block_.Scale[l];
     if (scale != 0) [[likely]] {
       *out_[l] = Sum(block_, l) * static_cast<Extended>(scale);
-      continue;
-    }
-    if (block_.Ok[l] != 0) {
+    } else if (block_.A[l] == 0) {  // an argument the lanes did not take
+      *out_[l] = Exp(args_[l]);
+    } else if (block_.Ok[l] != 0) {
       *out_[l] = ExpTraits::Finish(block_, l);
-      continue;
+    } else {
+      // The argument again, exactly: the lanes' range keeps both parts normal.
+      *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
     }
-    // The argument again, exactly: the lanes' range keeps both parts normal.
-    *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
   }
   lanes_ = 0;
 }

@@ -4,6 +4,13 @@
 // lane block, with no array of arguments between, and its result is written
 // to the caller's address when the block is evaluated. The results and the
 // faults raised are those of Ln and Exp on the same arguments.
+//
+// Putting an argument calls nothing: one the lanes cannot take is kept
+// whole and its lane given inputs whose result the kernel never rounds, so
+// that the flush answers it with Ln or Exp; and a caller that reserves room
+// for a group of arguments first puts them with no test for a full block.
+// With no call between them, the x87 values the caller holds across its
+// puts can stay in registers.
 
 #include <cmath>
 #include <cstdint>
@@ -50,9 +57,10 @@ inline void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
 inline constexpr double ExpLanesSmallest = 0x1p-70, ExpLanesBelow = 11354.0;
 
 // Common part of the two streams: the block, where each lane's result goes,
-// and the kernel of the active path (none where the lanes cannot serve:
-// the C library's path, or a rounding environment other than the standard
-// one).
+// each lane's argument where the flush may need it whole, and the kernel of
+// the active path (none where the lanes cannot serve: the C library's path,
+// or a rounding environment other than the standard one; every argument is
+// then answered by the flush).
 class LaneStream {
  public:
   LaneStream(const LaneStream&) = delete;
@@ -61,12 +69,14 @@ class LaneStream {
  protected:
   explicit LaneStream(bool exponential);
   void Evaluate();
+  bool Full(int more) const { return lanes_ + more > BlockLanes; }
 
   LaneKernel kernel_ = nullptr;
   int width_ = 1;
   const MathTables* tables_ = nullptr;
   int lanes_ = 0;
   Extended* out_[BlockLanes];
+  Extended args_[BlockLanes];
   LaneBlock block_;
 };
 
@@ -74,13 +84,25 @@ class LnStream : public LaneStream {
  public:
   LnStream() : LaneStream(false) {}
   // *y = Ln(x), written at the latest by the next Flush.
+  void Put(Extended x, Extended* y) {
+    PutReserved(x, y);
+    if (lanes_ == BlockLanes) Flush();
+  }
+  // Makes room for n more arguments (n <= BlockLanes), evaluating the lanes
+  // put so far if there is less.
+  void Reserve(int n) {
+    if (Full(n)) [[unlikely]] Flush();
+  }
+  // As Put, where Reserve made room.
   //
   // The lanes take every positive normal x, told from the bits by one
   // comparison of the sign and exponent and one of the integer bit; x = 1
-  // among them, whose lane the kernel cannot round (its sum is 0) and the
-  // slow path answers +0, as Ln does.
-  void Put(Extended x, Extended* y) {
-    Extended& arg = args_[lanes_];
+  // among them. Any other x gets the lane of 1, whose sum is 0, which the
+  // kernel never rounds.
+  void PutReserved(Extended x, Extended* y) {
+    const int l = lanes_++;
+    out_[l] = y;
+    Extended& arg = args_[l];
     arg = x;
     std::uint64_t s;
     std::uint16_t signAndExponent;
@@ -88,7 +110,9 @@ class LnStream : public LaneStream {
     std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&arg) + 8, 2);
     if (static_cast<std::uint16_t>(signAndExponent - 1) >= exponentsBelow_ ||
         static_cast<std::int64_t>(s) >= 0) [[unlikely]] {
-      *y = Ln(x);
+      block_.A[l] = 1;
+      block_.B[l] = 0;
+      block_.C[l] = 0;
       return;
     }
     // LnLane's split for a normal x: the products by powers of two are
@@ -96,17 +120,15 @@ class LnStream : public LaneStream {
     constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
     const bool halve = s > HalveAbove;
     const double unitA = halve ? 0x1p-53 : 0x1p-52, unitB = halve ? 0x1p-64 : 0x1p-63;
-    block_.A[lanes_] = static_cast<double>(static_cast<std::int64_t>(s >> 11)) * unitA;
-    block_.B[lanes_] = static_cast<double>(static_cast<std::int64_t>(s & 0x7FF)) * unitB;
-    block_.C[lanes_] = signAndExponent - 16383 + (halve ? 1 : 0);
-    out_[lanes_] = y;
-    if (++lanes_ == BlockLanes) Flush();
+    block_.A[l] = static_cast<double>(static_cast<std::int64_t>(s >> 11)) * unitA;
+    block_.B[l] = static_cast<double>(static_cast<std::int64_t>(s & 0x7FF)) * unitB;
+    block_.C[l] = signAndExponent - 16383 + (halve ? 1 : 0);
   }
   // Evaluates the lanes put so far and writes their results.
   void Flush();
 
  private:
-  Extended args_[BlockLanes];
+
   // The biased exponents of the positive normal numbers, less 1, are below
   // this: 0x7FFE with a kernel, 0 (none) without one.
   std::uint16_t exponentsBelow_ = kernel_ != nullptr ? 0x7FFE : 0;
@@ -115,41 +137,57 @@ class LnStream : public LaneStream {
 class ExpStream : public LaneStream {
  public:
   ExpStream() : LaneStream(true) {}
-  // *y = Exp(x), written at the latest by the next Flush. The split into
-  // the lanes' double-double is exact within their range, which also keeps
-  // the store to double from raising overflow.
+  // *y = Exp(x), written at the latest by the next Flush.
+  void Put(Extended x, Extended* y) {
+    PutReserved(x, y);
+    if (lanes_ == BlockLanes) Flush();
+  }
+  // Makes room for n more arguments (n <= BlockLanes), evaluating the lanes
+  // put so far if there is less.
+  void Reserve(int n) {
+    if (Full(n)) [[unlikely]] Flush();
+  }
+  // As Put, where Reserve made room.
   //
   // The upper bound is tested on x by a quiet comparison, false for NaNs: it
   // raises no fault for any value an x87 operation can produce, and within
-  // it the store to double cannot overflow. The lower bound is tested on
-  // that double, which is as far from 2^-70 as x (2^-70 being a double), in
-  // the vector unit: cheaper than a second x87 comparison. The store may
-  // underflow first, which is no fault; and x may be one of the encodings
-  // the x87 takes but Exp refuses (a pseudo-denormal), which the store
-  // makes 0 and Exp then answers.
-  void Put(Extended x, Extended* y) {
+  // it the split into the lanes' double-double is exact and the store to
+  // double cannot overflow. The lower bound is tested on that double, which
+  // is as far from 2^-70 as x (2^-70 being a double), in the vector unit:
+  // cheaper than a second x87 comparison. The store may underflow first,
+  // which is no fault; and x may be one of the encodings the x87 takes but
+  // Exp refuses (a pseudo-denormal), which the store makes 0. An argument
+  // outside gets the lane of 0, whose result 1 the kernel never rounds, and
+  // no lane taken has a zero high part.
+  void PutReserved(Extended x, Extended* y) {
+    const int l = lanes_++;
+    out_[l] = y;
     if (!__builtin_isless(fabsl(x), static_cast<Extended>(below_))) [[unlikely]] {
-      *y = Exp(x);
+      Keep(x, l);
       return;
     }
     // hi = x rounded to double, stored straight into the block, and x - hi
-    // (exact) with hi as the memory operand: the compiler would copy hi
-    // through a temporary for each of the two units.
-    double& hi = block_.A[lanes_];
+    // with hi as the memory operand: the compiler would copy hi through a
+    // temporary for each of the two units.
+    double& hi = block_.A[l];
     asm("fstl %0" : "=m"(hi) : "t"(x));
     if (std::fabs(hi) < ExpLanesSmallest) [[unlikely]] {
-      *y = Exp(x);
+      Keep(x, l);
       return;
     }
     Extended lo = x;
     asm("fsubl %1" : "+t"(lo) : "m"(hi));
-    block_.B[lanes_] = static_cast<double>(lo);
-    out_[lanes_] = y;
-    if (++lanes_ == BlockLanes) Flush();
+    block_.B[l] = static_cast<double>(lo);
   }
   void Flush();
 
  private:
+  void Keep(Extended x, int lane) {
+    args_[lane] = x;
+    block_.A[lane] = 0;
+    block_.B[lane] = 0;
+  }
+
   // ExpLanesBelow with a kernel; without one 0, which no argument is under.
   double below_ = kernel_ != nullptr ? ExpLanesBelow : 0;
 };
