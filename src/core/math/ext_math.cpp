@@ -297,6 +297,21 @@ void LnStream::Flush() {
   lanes_ = 0;
 }
 
+namespace {
+
+// Exp of an argument outside the lanes' range. The step meets many large
+// negative ones, whose result is 0: those (normal, with |x| >= 2^14, beyond
+// ZeroFrom) are told from the bits and answered as Exp answers them.
+Extended ExpOutside(const Extended& x) {
+  const ExtendedParts p = PartsOf(x);
+  if (p.Negative && p.Exponent >= 0x3FFF + 14 && p.Exponent < 0x7FFF && (p.Significand >> 63) != 0) {
+    return UnderflowToZero();
+  }
+  return Exp(x);
+}
+
+}  // namespace
+
 void ExpStream::Flush() {
   if (lanes_ == 0) return;
   if (kernel_ == nullptr) {
@@ -310,7 +325,7 @@ void ExpStream::Flush() {
     if (scale != 0) [[likely]] {
       *out_[l] = Sum(block_, l) * static_cast<Extended>(scale);
     } else if (block_.A[l] == 0) {  // an argument the lanes did not take
-      *out_[l] = Exp(args_[l]);
+      *out_[l] = ExpOutside(args_[l]);
     } else if (block_.Ok[l] != 0) {
       *out_[l] = ExpTraits::Finish(block_, l);
     } else {
