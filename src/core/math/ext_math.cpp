@@ -293,7 +293,8 @@ void LnStream::Flush() {
   Evaluate();
   // Ln for the lanes the kernel did not round: the arguments it could not
   // take, 1, and the rare ones too close to a rounding boundary.
-  for (int l = 0; l < lanes_; ++l) *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : Ln(args_[l]);
+  const int lanes = lanes_;
+  for (int l = 0; l < lanes; ++l) *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : Ln(args_[l]);
   lanes_ = 0;
 }
 
@@ -320,10 +321,14 @@ void ExpStream::Flush() {
     return;
   }
   Evaluate();
-  for (int l = 0; l < lanes_; ++l) {
-    const double scale = block_.Scale[l];
-    if (scale != 0) [[likely]] {
-      *out_[l] = Sum(block_, l) * static_cast<Extended>(scale);
+  const int lanes = lanes_;
+  for (int l = 0; l < lanes; ++l) {
+    if (block_.Scale[l] != 0) [[likely]] {
+      // The scale as the multiplication's memory operand: the compiler
+      // would copy it from the vector unit through a temporary.
+      Extended y = Sum(block_, l);
+      asm("fmull %1" : "+t"(y) : "m"(block_.Scale[l]));
+      *out_[l] = y;
     } else if (block_.A[l] == 0) {  // an argument the lanes did not take
       *out_[l] = ExpOutside(args_[l]);
     } else if (block_.Ok[l] != 0) {
