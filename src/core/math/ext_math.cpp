@@ -1,7 +1,6 @@
 #include "core/math/ext_math.h"
 
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
