@@ -39,13 +39,17 @@ double OpaqueDouble(double v) {
 
 }  // namespace
 
+static_assert(static_cast<Extended>(static_cast<double>(law::Ceiling)) == law::Ceiling,
+              "the ceiling is taken as a double");
+
 LawConstants LawConstants::Load() {
   return {Opaque(0),  Opaque(1),  Opaque(-1),
           Opaque(-2), Opaque(18), Opaque(20),
           Opaque(law::ScaleNumerator), Opaque(law::ReciprocalFactor),
           Opaque(law::Ceiling),        Opaque(law::SteepFactor),
           OpaqueDouble(1),  OpaqueDouble(-1), OpaqueDouble(-2),
-          OpaqueDouble(18), OpaqueDouble(20)};
+          OpaqueDouble(18), OpaqueDouble(20),
+          OpaqueDouble(static_cast<double>(law::Ceiling))};
 }
 
 void PrepareStepForces(const Model& m, StepForces& f) {

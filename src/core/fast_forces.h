@@ -39,10 +39,10 @@ inline Extended Opaque(Extended v) {
 struct LawConstants {
   Extended Zero, One, MinusOne, MinusTwo, Eighteen, Twenty;
   Extended Numerator, Tenth, Ceiling, Steep;
-  // The same whole numbers as doubles, which they are exactly: an x87
-  // multiplication takes them as 64-bit memory operands, a cheaper load
-  // than an 80-bit one, with the same product.
-  double One64, MinusOne64, MinusTwo64, Eighteen64, Twenty64;
+  // The same whole numbers, and the ceiling 2.5, as doubles, which they are
+  // exactly: an x87 operation takes them as 64-bit memory operands, a
+  // cheaper load than an 80-bit one, with the same result.
+  double One64, MinusOne64, MinusTwo64, Eighteen64, Twenty64, Ceiling64;
   static LawConstants Load();
 };
 

@@ -36,8 +36,11 @@ struct SumJob {
 
 // The row's working arrays, kept from row to row by each thread.
 struct RowWork {
+  // Sized for the longest row and kept: the row's own entries are the
+  // first BaseCount and JobCount.
   std::vector<Base> Bases;
   std::vector<SumJob> Jobs;
+  int BaseCount = 0, JobCount = 0;
   std::vector<Extended> R, LnR, InvSquare;
   // Per shape term t = job * 5 + s of one chunk of jobs: the two logarithms
   // side by side ([ln x | ln(0.1 k r)]), then the three exponentials
@@ -68,25 +71,32 @@ Extended DistanceOf(const Model& m, const Base& b) {
 // the order of its operands: a pair with a non-finite coordinate keeps one
 // base per order.
 void ListRow(const StepForces& f, int p, RowWork& w) {
-  w.Bases.clear();
-  w.Jobs.clear();
   const int i = f.Present[p];
   const int count = static_cast<int>(f.Present.size());
+  // At most two bases and two jobs per partner.
+  const std::size_t most = 2 * static_cast<std::size_t>(count);
+  if (w.Bases.size() < most) w.Bases.resize(most);
+  if (w.Jobs.size() < most) w.Jobs.resize(most);
+  Base* bases = w.Bases.data();
+  SumJob* jobs = w.Jobs.data();
+  int nb = 0, nj = 0;
   for (int q = p + 1; q < count; ++q) {
     const int j = f.Present[q];
     const int gi = f.Group[i], gj = f.Group[j];
-    const int ij = static_cast<int>(w.Bases.size());
-    w.Bases.push_back({i, j});
+    const int ij = nb;
+    bases[nb++] = {i, j};
     if (f.Finite[i] && f.Finite[j]) {
       const bool shared = f.Shell[gi] == f.Shell[gj];
-      w.Jobs.push_back({ij, gj, shared});
-      if (!shared) w.Jobs.push_back({-1 - ij, gi, false});  // stored to Sum[j][i]
+      jobs[nj++] = {ij, gj, shared};
+      if (!shared) jobs[nj++] = {-1 - ij, gi, false};  // stored to Sum[j][i]
       continue;
     }
-    w.Bases.push_back({j, i});
-    w.Jobs.push_back({ij, gj, false});
-    w.Jobs.push_back({ij + 1, gi, false});
+    bases[nb++] = {j, i};
+    jobs[nj++] = {ij, gj, false};
+    jobs[nj++] = {ij + 1, gi, false};
   }
+  w.BaseCount = nb;
+  w.JobCount = nj;
 }
 
 template <class T>
@@ -95,7 +105,7 @@ void Fit(std::vector<T>& v, std::size_t n) {
 }
 
 void FormBases(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
-  const int n = static_cast<int>(w.Bases.size());
+  const int n = w.BaseCount;
   Fit(w.R, n);
   Fit(w.LnR, n);
   Fit(w.InvSquare, n);
@@ -133,36 +143,41 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
   Extended* const eQ = e18 + terms;             // (0.1 k r)^-1
   Extended* const powerExp = w.PowerExp.data();
   Extended* const v = w.V.data();
+  // Room is made before each job or term, where the row holds no x87 value
+  // across the call; the puts themselves call nothing.
   for (int n = 0; n < count; ++n) {
+    ln.Reserve(2 * Shapes);
     const GroupScale& g = f.Groups[jobs[n].Group];
     const Extended r = R[BaseIndex(jobs[n])];
     for (int s = 0; s < Shapes; ++s) {
-      ln.Put(g.K[s] * r, &lnX[n * Shapes + s]);
-      ln.Put(g.TenthK[s] * r, &lnT[n * Shapes + s]);
+      ln.PutReserved(g.K[s] * r, &lnX[n * Shapes + s]);
+      ln.PutReserved(g.TenthK[s] * r, &lnT[n * Shapes + s]);
     }
   }
   ln.Flush();
   for (int t = 0; t < terms; ++t) {
+    exp.Reserve(3);
     const Extended l = lnX[t];
-    exp.Put(Widened(c.Twenty64) * l, &e20[t]);
-    exp.Put(Widened(c.Eighteen64) * l, &e18[t]);
-    exp.Put(Widened(c.MinusOne64) * lnT[t], &eQ[t]);
+    exp.PutReserved(Widened(c.Twenty64) * l, &e20[t]);
+    exp.PutReserved(Widened(c.Eighteen64) * l, &e18[t]);
+    exp.PutReserved(Widened(c.MinusOne64) * lnT[t], &eQ[t]);
   }
   exp.Flush();
   for (int n = 0; n < count; ++n) {
+    exp.Reserve(Shapes);
     const GroupScale& g = f.Groups[jobs[n].Group];
     const Extended inv = invSquare[BaseIndex(jobs[n])];
     for (int s = 0; s < Shapes; ++s) {
       const int t = n * Shapes + s;
       const Extended l = lnX[t];
       const Extended a = inv * g.Q[s];
-      const Extended wall = c.Ceiling - e20[t];
+      const Extended wall = Widened(c.Ceiling64) - e20[t];
       const Extended b = wall * a;
       const Extended cc = (Widened(c.One64) - l) * b;
       const Extended d = e18[t] * g.SteepK[s];
       v[t] = cc - l * d;
       const Extended power = eQ[t] * wall;
-      exp.Put(power * l, &powerExp[t]);
+      exp.PutReserved(power * l, &powerExp[t]);
     }
   }
   exp.Flush();
@@ -178,11 +193,12 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
   }
 }
 
-// Jobs per chunk: the seven working values of its 160 terms take 18 KB.
-constexpr int ChunkJobs = 32;
+// Jobs per chunk: the seven working values of its 120 terms take 13 KB, and
+// the two streams' blocks about as much.
+constexpr int ChunkJobs = 24;
 
 void FormAllSums(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
-  const int jobs = static_cast<int>(w.Jobs.size());
+  const int jobs = w.JobCount;
   const int chunkTerms = std::min(jobs, ChunkJobs) * Shapes;
   Fit(w.Lns, 2 * chunkTerms);
   Fit(w.Exps, 3 * chunkTerms);
@@ -195,10 +211,10 @@ void FormAllSums(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) 
 }
 
 void StoreRow(StepForces& f, const RowWork& w) {
-  for (std::size_t b = 0; b < w.Bases.size(); ++b) {
+  for (int b = 0; b < w.BaseCount; ++b) {
     f.Distance[w.Bases[b].I][w.Bases[b].J] = w.R[b];
   }
-  for (std::size_t n = 0; n < w.Jobs.size(); ++n) {
+  for (int n = 0; n < w.JobCount; ++n) {
     const SumJob& job = w.Jobs[n];
     const Extended sum = w.Sums[n];
     const Base& b = w.Bases[BaseIndex(job)];
@@ -210,7 +226,8 @@ void StoreRow(StepForces& f, const RowWork& w) {
     if (job.BothOrders) f.Sum[b.J][b.I] = sum;
   }
   // A finite pair's one base serves both orders.
-  for (const Base& b : w.Bases) {
+  for (int n = 0; n < w.BaseCount; ++n) {
+    const Base& b = w.Bases[n];
     if (f.Finite[b.I] && f.Finite[b.J]) f.Distance[b.J][b.I] = f.Distance[b.I][b.J];
   }
 }

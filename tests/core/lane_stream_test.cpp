@@ -26,6 +26,7 @@ void PrintTo(MathPath path, std::ostream* os);
 
 namespace {
 
+using testing::MpfrExp;
 using testing::SameBits;
 
 using Limits = std::numeric_limits<Extended>;
@@ -76,13 +77,25 @@ Outcome ThroughMany(Function f, const std::vector<Extended>& x, std::size_t stri
   return run;
 }
 
+// Through a stream with Put (group 0), or with room reserved for each group
+// of that many arguments and PutReserved, as the pair rows put them.
 template <class Stream>
-Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride) {
+Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride, int group) {
   Outcome run{std::vector<Extended>(x.size()), {}};
   for (std::size_t i = 0; i < x.size(); i += stride) {
     fpu::ClearFaults();
     Stream stream;
-    for (std::size_t j = i; j < std::min(i + stride, x.size()); ++j) stream.Put(x[j], &run.y[j]);
+    const std::size_t end = std::min(i + stride, x.size());
+    for (std::size_t j = i; j < end; ++j) {
+      if (group == 0) {
+        stream.Put(x[j], &run.y[j]);
+        continue;
+      }
+      if ((j - i) % static_cast<std::size_t>(group) == 0) {
+        stream.Reserve(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(group), end - j)));
+      }
+      stream.PutReserved(x[j], &run.y[j]);
+    }
     stream.Flush();
     run.faults.push_back(RaisedFaults());
   }
@@ -101,13 +114,15 @@ class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Fu
   void ExpectSameAsMany(const std::vector<Extended>& x, std::size_t stride) {
     const auto& [path, function] = GetParam();
     if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
-    const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride)
-                                                : ThroughStream<ExpStream>(x, stride);
     const Outcome many = ThroughMany(function, x, stride);
-    ASSERT_EQ(stream.faults, many.faults) << "stride " << stride;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      ASSERT_TRUE(SameBits(stream.y[i], many.y[i]))
-          << "stride " << stride << ", argument " << std::hexfloat << x[i];
+    for (int group : {0, 3, 10}) {
+      const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride, group)
+                                                  : ThroughStream<ExpStream>(x, stride, group);
+      ASSERT_EQ(stream.faults, many.faults) << "stride " << stride << ", group " << group;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        ASSERT_TRUE(SameBits(stream.y[i], many.y[i]))
+            << "stride " << stride << ", group " << group << ", argument " << std::hexfloat << x[i];
+      }
     }
   }
 };
@@ -137,6 +152,39 @@ TEST_P(LaneStreamOnPath, OrdinaryArgumentsFillWholeBlocks) {
     if (std::get<1>(GetParam()) == Function::Ln) v = fabsl(v) + 0.5L;
   }
   ExpectSameAsMany(x, x.size());
+}
+
+// The exponential's result is scaled by a power of two the kernel gives as
+// a double up to 2^+-999 and the flush forms itself beyond; arguments under
+// 2^-70 in size, tested after the split into doubles (which loses some of
+// them), give 1. Each side of both edges against the correctly rounded
+// value, with no fault.
+TEST_P(LaneStreamOnPath, ExpScalesAndTinyArgumentsGiveTheRoundedValue) {
+  const auto& [path, function] = GetParam();
+  if (function != Function::Exp) GTEST_SKIP() << "exponential only";
+  if (path == MathPath::CLibrary) GTEST_SKIP() << "the C library's expl is not correctly rounded";
+  if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
+  constexpr Extended Ln2 = 0.693147180559945309417232121458176568L;
+  std::vector<Extended> x;
+  // The edges, the double's own exponent range, and far beyond it.
+  for (int power : {-1001, -1000, -999, -998, 998, 999, 1000, 1001, -1023, -1022, 1023, 1024,
+                    -9000, 9000}) {
+    for (Extended offset : {-0x1p-40L, 0.0L, 0x1p-40L, 0.25L}) x.push_back(power * Ln2 + offset);
+  }
+  for (Extended tiny : {0x1p-70L, 0x1.fffffffffffffffep-71L, 0x1p-71L, 0x1p-1022L, 0x1p-1074L,
+                        0x1p-1080L, Limits::denorm_min(), 0.0L}) {
+    x.push_back(tiny);
+    x.push_back(-tiny);
+  }
+  std::vector<Extended> y(x.size());
+  fpu::ClearFaults();
+  ExpStream stream;
+  for (std::size_t i = 0; i < x.size(); ++i) stream.Put(x[i], &y[i]);
+  stream.Flush();
+  EXPECT_EQ(RaisedFaults(), 0u);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    EXPECT_TRUE(SameBits(y[i], MpfrExp(x[i]))) << std::hexfloat << x[i] << " gave " << y[i];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,6 +31,7 @@ namespace kelvora::xmath {
 namespace {
 
 using V = O::V;
+using M = O::M;
 
 struct DD {
   V hi, lo;
@@ -84,13 +85,16 @@ inline DD HornerStep(DD c, DD P, V x) {
 
 inline DD Pair(const double* pair) { return {O::Splat(pair[0]), O::Splat(pair[1])}; }
 
-// 1 where Hi + Lo certainly rounds to the correctly rounded result, else 0.
-inline V RoundingIsSafe(DD y) {
+// True where Hi + Lo certainly rounds to the correctly rounded result.
+inline M RoundsSafely(DD y) {
   const V unitsPerLo = O::GridScale(y.hi);  // 1 / u
   const V t = y.lo * unitsPerLo;
   const V margin = O::Splat(0.5) - O::Abs(t - O::Round(t));
-  return O::Unit(O::And(O::Greater(margin, O::Splat(0x1p-24)), O::NotPowerOfTwo(y.hi)));
+  return O::And(O::Greater(margin, O::Splat(0x1p-24)), O::NotPowerOfTwo(y.hi));
 }
+
+// 1 where Hi + Lo certainly rounds to the correctly rounded result, else 0.
+inline V RoundingIsSafe(DD y) { return O::Unit(RoundsSafely(y)); }
 
 void LnLanes(const MathTables& t, LaneBlock& b, int n) {
   const DD third = Pair(t.Third), fifth = Pair(t.Fifth);
@@ -152,7 +156,13 @@ void ExpLanes(const MathTables& t, LaneBlock& b, int n) {
     O::Store(b.Hi + i, y.hi);
     O::Store(b.Lo + i, y.lo);
     O::Store(b.K + i, k);
-    O::Store(b.Ok + i, RoundingIsSafe(y));
+    const M ok = RoundsSafely(y);
+    O::Store(b.Ok + i, O::Unit(ok));
+    // 2^floor(k / 256): k / 256 is exact, and subtracting 255/512 puts it
+    // strictly within 1/2 of its floor.
+    const V power = O::Round(k * O::Splat(1.0 / 256) - O::Splat(255.0 / 512));
+    const M near = O::Greater(O::Splat(1000), O::Abs(power));
+    O::Store(b.Scale + i, O::Keep(O::And(ok, near), O::PowerOfTwo(power)));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "core/math/ext_math.h"
 
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,20 +61,12 @@ Extended PowerOfTwo(int k) {
 }
 
 // (R * 2^K) where R is near 1: exact unless beyond the range, which then
-// raises overflow. The step's exponents are mostly small: their power of two
-// is made as a double, whose 8 bytes the x87 load takes straight from the
-// store (an 80-bit value put together from two stores would wait for both
-// to reach memory), and multiplies alike, being exact.
+// raises overflow. The step's exponents are mostly small: for those the
+// kernel gives the power of two as a double (LaneBlock::Scale), and this is
+// for the rest.
 [[gnu::noinline]] Extended ScaledFar(Extended r, int k) {
   if (k > 16383) return r * PowerOfTwo(16383) * PowerOfTwo(k - 16383);
   return r * PowerOfTwo(k);
-}
-
-inline Extended Scaled(Extended r, int k) {
-  if (k > -1000 && k < 1000) [[likely]] {
-    return r * static_cast<Extended>(std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52));
-  }
-  return ScaledFar(r, k);
 }
 
 // ---- Reduction of the arguments into lanes ----------------------------------
@@ -230,7 +221,9 @@ struct ExpTraits {
   }
   static void Reduce(Extended x, const ExtendedParts&, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) {
-    return Scaled(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
+    const double scale = b.Scale[lane];
+    if (scale != 0) [[likely]] return Sum(b, lane) * static_cast<Extended>(scale);
+    return ScaledFar(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
   static Extended Libc(Extended x) { return expl(x); }
@@ -291,23 +284,58 @@ void LaneStream::Evaluate() {
 
 void LnStream::Flush() {
   if (lanes_ == 0) return;
-  Evaluate();
-  for (int l = 0; l < lanes_; ++l) {
-    *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : SlowLn(args_[l]);
+  if (kernel_ == nullptr) {
+    for (int l = 0; l < lanes_; ++l) *out_[l] = Ln(args_[l]);
+    lanes_ = 0;
+    return;
   }
+  Evaluate();
+  // Ln for the lanes the kernel did not round: the arguments it could not
+  // take, 1, and the rare ones too close to a rounding boundary.
+  const int lanes = lanes_;
+  for (int l = 0; l < lanes; ++l) *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : Ln(args_[l]);
   lanes_ = 0;
 }
 
+namespace {
+
+// Exp of an argument outside the lanes' range. The step meets many large
+// negative ones, whose result is 0: those (normal, with |x| >= 2^14, beyond
+// ZeroFrom) are told from the bits and answered as Exp answers them.
+Extended ExpOutside(const Extended& x) {
+  const ExtendedParts p = PartsOf(x);
+  if (p.Negative && p.Exponent >= 0x3FFF + 14 && p.Exponent < 0x7FFF && (p.Significand >> 63) != 0) {
+    return UnderflowToZero();
+  }
+  return Exp(x);
+}
+
+}  // namespace
+
 void ExpStream::Flush() {
   if (lanes_ == 0) return;
+  if (kernel_ == nullptr) {
+    for (int l = 0; l < lanes_; ++l) *out_[l] = Exp(args_[l]);
+    lanes_ = 0;
+    return;
+  }
   Evaluate();
-  for (int l = 0; l < lanes_; ++l) {
-    if (block_.Ok[l] != 0) {
+  const int lanes = lanes_;
+  for (int l = 0; l < lanes; ++l) {
+    if (block_.Scale[l] != 0) [[likely]] {
+      // The scale as the multiplication's memory operand: the compiler
+      // would copy it from the vector unit through a temporary.
+      Extended y = Sum(block_, l);
+      asm("fmull %1" : "+t"(y) : "m"(block_.Scale[l]));
+      *out_[l] = y;
+    } else if (block_.A[l] == 0) {  // an argument the lanes did not take
+      *out_[l] = ExpOutside(args_[l]);
+    } else if (block_.Ok[l] != 0) {
       *out_[l] = ExpTraits::Finish(block_, l);
-      continue;
+    } else {
+      // The argument again, exactly: the lanes' range keeps both parts normal.
+      *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
     }
-    // The argument again, exactly: the lanes' range keeps both parts normal.
-    *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
   }
   lanes_ = 0;
 }

@@ -8,7 +8,11 @@
 
 namespace kelvora::xmath {
 
-constexpr int BlockLanes = 64;
+// A multiple of the kernels' 8 lanes and of the groups the step's pair rows
+// put at a time (10 logarithms, 3 or 5 exponentials), so that blocks fill
+// with little padding; small enough that two streams' blocks and a row's
+// working arrays stay in the first-level cache.
+constexpr int BlockLanes = 80;
 
 struct alignas(64) LaneBlock {
   // Logarithm: significand m = A + B in [sqrt(1/2), sqrt(2)) and exponent C.
@@ -23,6 +27,10 @@ struct alignas(64) LaneBlock {
   alignas(64) double Lo[BlockLanes];
   alignas(64) double Ok[BlockLanes];
   alignas(64) double K[BlockLanes];
+  // Exponential: that power of two as a double where the lane is Ok and the
+  // power within 2^+-999 (the step's usual case), else 0. The next stage
+  // then scales with one multiplication by a 64-bit operand, exact.
+  alignas(64) double Scale[BlockLanes];
 };
 
 // Puts an ordinary argument into a lane: for the logarithm a finite x > 0,

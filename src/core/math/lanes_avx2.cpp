@@ -49,6 +49,13 @@ struct One {
   }
   static M And(M a, M b) { return _mm256_and_pd(a, b); }
   static V Unit(M m) { return _mm256_and_pd(m, _mm256_set1_pd(1.0)); }
+  static V Keep(M m, V v) { return _mm256_and_pd(m, v); }
+  // 2^e for a whole e, from the low bits of e + 1023 + 1.5 2^52; meaningful
+  // for -1022 <= e <= 1023 only.
+  static V PowerOfTwo(V e) {
+    const V biased = _mm256_add_pd(e, _mm256_set1_pd(0x1.8p52 + 1023));
+    return _mm256_castsi256_pd(_mm256_slli_epi64(Bits(biased), 52));
+  }
 };
 
 // Two vectors side by side: their dependency chains interleave, which keeps
@@ -88,6 +95,8 @@ struct O {
   static M NotPowerOfTwo(V v) { return {One::NotPowerOfTwo(v.a), One::NotPowerOfTwo(v.b)}; }
   static M And(M a, M b) { return {One::And(a.a, b.a), One::And(a.b, b.b)}; }
   static V Unit(M m) { return {One::Unit(m.a), One::Unit(m.b)}; }
+  static V Keep(M m, V v) { return {One::Keep(m.a, v.a), One::Keep(m.b, v.b)}; }
+  static V PowerOfTwo(V e) { return {One::PowerOfTwo(e.a), One::PowerOfTwo(e.b)}; }
 };
 
 }  // namespace

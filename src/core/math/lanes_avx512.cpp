@@ -47,6 +47,13 @@ struct O {
   static M NotPowerOfTwo(V v) { return _mm512_test_epi64_mask(Bits(v), Splat64(0x000FFFFFFFFFFFFFull)); }
   static M And(M a, M b) { return static_cast<M>(a & b); }
   static V Unit(M m) { return _mm512_maskz_mov_pd(m, _mm512_set1_pd(1.0)); }
+  static V Keep(M m, V v) { return _mm512_maskz_mov_pd(m, v); }
+  // 2^e for a whole e, from the low bits of e + 1023 + 1.5 2^52; meaningful
+  // for -1022 <= e <= 1023 only.
+  static V PowerOfTwo(V e) {
+    const V biased = _mm512_add_pd(e, _mm512_set1_pd(0x1.8p52 + 1023));
+    return _mm512_castsi512_pd(_mm512_maskz_slli_epi64(0xFF, Bits(biased), 52));
+  }
 };
 
 }  // namespace

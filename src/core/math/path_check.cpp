@@ -9,9 +9,8 @@ namespace kelvora::xmath {
 
 namespace {
 
-// 67 arguments: one full block, one block of 3 lanes that the 8-lane
-// kernels must pad.
-constexpr int CheckCount = 67;
+// One full block, and one block of 3 lanes that the 8-lane kernels must pad.
+constexpr int CheckCount = BlockLanes + 3;
 
 bool SameBits(const Extended& a, const Extended& b) {
   return std::memcmp(&a, &b, ExtendedBytes) == 0;
@@ -23,7 +22,9 @@ std::vector<Extended> LnArguments() {
   std::vector<Extended> x;
   for (int i = 0; i < CheckCount; ++i) {
     const Extended significand = 1 + static_cast<Extended>(i) * 0.0173L + 0x1p-61L * (i + 1);
-    const int exponent = (i % 3 == 0) ? (i - 33) * 495 : (i % 5) - 2;
+    // Every third from near the bottom of the normal range to near the top.
+    constexpr int Spread = 16300 / (CheckCount / 2);
+    const int exponent = (i % 3 == 0) ? (i - CheckCount / 2) * Spread : (i % 5) - 2;
     x.push_back(std::ldexp(significand, exponent));
   }
   x[1] = 1 - 0x1p-64L;

@@ -63,6 +63,11 @@ struct ScalarOps {
   static M NotPowerOfTwo(V v) { return (Bits(v) & 0x000FFFFFFFFFFFFFull) != 0; }
   static M And(M a, M b) { return a && b; }
   static V Unit(M m) { return m ? 1.0 : 0.0; }
+  static V Keep(M m, V v) { return m ? v : 0.0; }
+  // 2^e for a whole e; meaningful for -1022 <= e <= 1023 only.
+  static V PowerOfTwo(V e) {
+    return FromBits(static_cast<std::uint64_t>(static_cast<std::int64_t>(e) + 1023) << 52);
+  }
 };
 
 }  // namespace
