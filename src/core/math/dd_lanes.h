@@ -83,6 +83,22 @@ inline DD HornerStep(DD c, DD P, V x) {
   return {s.hi, ((c.lo + p.lo) + P.lo * x) + s.lo};
 }
 
+// The same step where P's low part is zero: its P.lo x term, 0 or -0, would
+// change no result and is left out.
+inline DD HornerStepD(DD c, V P, V x) {
+  const DD p = TwoProd(P, x);
+  const DD s = FastTwoSum(c.hi, p.hi);
+  return {s.hi, (c.lo + p.lo) + s.lo};
+}
+
+// The same step where c is a double (a zero low part): its 0 + p.lo is
+// p.lo, but for the sign of a zero, which no result shows.
+inline DD HornerStepC(double c, DD P, V x) {
+  const DD p = TwoProd(P.hi, x);
+  const DD s = FastTwoSum(O::Splat(c), p.hi);
+  return {s.hi, (p.lo + P.lo * x) + s.lo};
+}
+
 inline DD Pair(const double* pair) { return {O::Splat(pair[0]), O::Splat(pair[1])}; }
 
 // True where Hi + Lo certainly rounds to the correctly rounded result.
@@ -106,17 +122,21 @@ void LnLanes(const MathTables& t, LaneBlock& b, int n) {
     // ml c exact (11 by 20 bits).
     const DD p = TwoProd(mh, c);
     const DD s = TwoSum(p.hi - O::Splat(1), ml * c);
-    const DD r = FastTwoSum(s.hi, s.lo + p.lo);
-    const V x = r.hi;
+    // r = FastTwoSum(s.hi, s.lo + p.lo), spelled out: GCC kept a DD of two
+    // vector pairs in memory and copied its high part out piecewise.
+    const V rLo0 = s.lo + p.lo;
+    const V x = s.hi + rLo0;
+    const V rLo = rLo0 - (x - s.hi);
     V q = O::Splat(t.LnTail[5]);
+    // Unrolled: GCC kept it a loop of five.
+#pragma GCC unroll 8
     for (int k = 4; k >= 0; --k) q = O::Splat(t.LnTail[k]) + x * q;  // from -1/6 on
-    const V zero = O::Splat(0);
-    DD P = HornerStep(fifth, {q, zero}, x);
-    P = HornerStep({O::Splat(-0.25), zero}, P, x);
+    DD P = HornerStepD(fifth, q, x);
+    P = HornerStepC(-0.25, P, x);
     P = HornerStep(third, P, x);
-    P = HornerStep({O::Splat(-0.5), zero}, P, x);
-    DD L = MulD(HornerStep({O::Splat(1), zero}, P, x), x);
-    L = AddD(L, r.lo / (O::Splat(1) + x));  // ln(1 + x + r.lo) - ln(1 + x)
+    P = HornerStepC(-0.5, P, x);
+    DD L = MulD(HornerStepC(1, P, x), x);
+    L = AddD(L, rLo / (O::Splat(1) + x));  // ln(1 + x + r.lo) - ln(1 + x)
     // e ln2 - ln c + ln(1 + r)
     const DD lnC = {O::Gather(t.LnHi, index, LnFirstIndex, -1),
                      O::Gather(t.LnLo, index, LnFirstIndex, -1)};
@@ -143,12 +163,12 @@ void ExpLanes(const MathTables& t, LaneBlock& b, int n) {
     r = AddD(r, -(k * O::Splat(t.Step3)));
     const V x = r.hi;
     V q = O::Splat(t.ExpTail[4]);
+#pragma GCC unroll 8
     for (int j = 3; j >= 0; --j) q = O::Splat(t.ExpTail[j]) + x * q;
     q = O::Splat(t.TwentyFourth[0]) + x * q;  // from 1/24 on in doubles
-    const V zero = O::Splat(0);
-    DD P = HornerStep(sixth, {q, zero}, x);
-    P = HornerStep({O::Splat(0.5), zero}, P, x);
-    DD E = MulD(HornerStep({O::Splat(1), zero}, P, x), x);
+    DD P = HornerStepD(sixth, q, x);
+    P = HornerStepC(0.5, P, x);
+    DD E = MulD(HornerStepC(1, P, x), x);
     E = AddD(E, r.lo * (O::Splat(1) + E.hi));  // exp(x + r.lo) = exp(x) (1 + r.lo)
     const DD T = {O::Gather(t.ExpHi, k, 0, ExpTableSize - 1),
                    O::Gather(t.ExpLo, k, 0, ExpTableSize - 1)};
