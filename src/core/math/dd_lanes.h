@@ -74,13 +74,30 @@ inline DD MulDD(DD a, DD b) {
   return FastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
+// Ties a step's high and low parts together where the lane operations can:
+// the next step then starts after this one's low part, rather than GCC
+// running the whole chain of high parts first and keeping every low term
+// it will need on the stack.
+template <class Ops>
+concept CanTie = requires(typename Ops::V& hi, typename Ops::V& lo) { Ops::Together(hi, lo); };
+
+template <class Ops>
+inline void Tie(typename Ops::V& hi, typename Ops::V& lo) {
+  if constexpr (CanTie<Ops>) Ops::Together(hi, lo);
+}
+
+inline DD Together(DD d) {
+  Tie<O>(d.hi, d.lo);
+  return d;
+}
+
 // c + P x for |P x| < |c| / 2: one Horner step. The sum is left with its
 // low part unnormalised (still under 2^-51 of the high part), which the next
 // step or addition absorbs.
 inline DD HornerStep(DD c, DD P, V x) {
   const DD p = TwoProd(P.hi, x);
   const DD s = FastTwoSum(c.hi, p.hi);
-  return {s.hi, ((c.lo + p.lo) + P.lo * x) + s.lo};
+  return Together({s.hi, ((c.lo + p.lo) + P.lo * x) + s.lo});
 }
 
 // The same step where P's low part is zero: its P.lo x term, 0 or -0, would
@@ -88,7 +105,7 @@ inline DD HornerStep(DD c, DD P, V x) {
 inline DD HornerStepD(DD c, V P, V x) {
   const DD p = TwoProd(P, x);
   const DD s = FastTwoSum(c.hi, p.hi);
-  return {s.hi, (c.lo + p.lo) + s.lo};
+  return Together({s.hi, (c.lo + p.lo) + s.lo});
 }
 
 // The same step where c is a double (a zero low part): its 0 + p.lo is
@@ -96,7 +113,7 @@ inline DD HornerStepD(DD c, V P, V x) {
 inline DD HornerStepC(double c, DD P, V x) {
   const DD p = TwoProd(P.hi, x);
   const DD s = FastTwoSum(O::Splat(c), p.hi);
-  return {s.hi, (p.lo + P.lo * x) + s.lo};
+  return Together({s.hi, (p.lo + P.lo * x) + s.lo});
 }
 
 inline DD Pair(const double* pair) { return {O::Splat(pair[0]), O::Splat(pair[1])}; }

@@ -97,6 +97,9 @@ struct O {
   static V Unit(M m) { return {One::Unit(m.a), One::Unit(m.b)}; }
   static V Keep(M m, V v) { return {One::Keep(m.a, v.a), One::Keep(m.b, v.b)}; }
   static V PowerOfTwo(V e) { return {One::PowerOfTwo(e.a), One::PowerOfTwo(e.b)}; }
+  // Nothing but an ordering: hi and lo pass through together, so that what
+  // uses either waits for both.
+  static void Together(V& hi, V& lo) { asm("" : "+x"(hi.a), "+x"(hi.b), "+x"(lo.a), "+x"(lo.b)); }
 };
 
 }  // namespace
