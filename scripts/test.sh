@@ -23,13 +23,18 @@ ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 # Compiled with clang where it is installed: its instrumented builds take
 # about two thirds of GCC's CPU time on our sources, and its UBSan checks
 # more (float-to-integer overflow, calls through a mistyped function
-# pointer). The first tree, and the program, stay GCC's. A tree configured
-# before with GCC is configured afresh (CMake drops its
-# cache) and rebuilt.
+# pointer). The first tree, and the program, stay GCC's.
 ASAN_BUILD="${KELVORA_ASAN_BUILD_DIR:-$ROOT/build-asan}"
 ASAN_COMPILER=()
-if command -v clang++ >/dev/null; then
-  ASAN_COMPILER=(-DCMAKE_CXX_COMPILER="$(command -v clang++)")
+if CLANGXX="$(command -v clang++)"; then
+  ASAN_COMPILER=(-DCMAKE_CXX_COMPILER="$CLANGXX")
+  # A tree configured before with another compiler starts over. CMake would
+  # drop the cache itself, but with it the options of this very command
+  # (the sanitizers among them), and build that tree without them.
+  if [[ -f "$ASAN_BUILD/CMakeCache.txt" ]] &&
+    [[ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$ASAN_BUILD/CMakeCache.txt")" != "$CLANGXX" ]]; then
+    rm -rf "$ASAN_BUILD/CMakeCache.txt" "$ASAN_BUILD/CMakeFiles"
+  fi
 fi
 source "$ROOT/scripts/configure.sh"
 kelvora_configure "$ASAN_BUILD" "${ASAN_COMPILER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
