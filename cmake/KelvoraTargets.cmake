@@ -15,8 +15,9 @@ function(kelvora_strict target)
                                            -Wno-sign-conversion)
   # The sanitizers' instrumentation misleads GCC's flow analysis into
   # "may be used uninitialized" reports inside the standard library (std::regex
-  # and std::function); the normal build keeps the warning as an error.
-  if(KELVORA_SANITIZE OR KELVORA_FUZZ)
+  # and std::function); the normal build keeps the warning as an error. The
+  # option is GCC's own: clang does not know it and would stop on it.
+  if((KELVORA_SANITIZE OR KELVORA_FUZZ) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
 endfunction()

@@ -18,6 +18,9 @@ PACKAGES=(
   ffmpeg
   # a one-node Slurm cluster for the sweep test
   slurmctld slurmd slurm-client munge
+  # the compiler of the sanitized build, whose instrumented code it builds
+  # faster than GCC
+  clang
 )
 
 source "$(dirname "$0")/apt-install-missing.sh"

@@ -128,6 +128,12 @@ inline Extended Formed(Extended v) {
   return v;
 }
 
+// -(a b), negated once the product is formed, as the law negates it. Left
+// to itself a compiler may move the negation onto a factor ((-a) b, which
+// clang does): equal for numbers, but a NaN product then comes out the
+// other sign.
+inline Extended NegatedProduct(Extended a, Extended b) { return Formed(-Formed(a * b)); }
+
 // The group sums of jobs [first, first + count) into Sums. The working
 // arrays of one chunk of jobs stay in the first-level cache.
 void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& ln, ExpStream& exp) {
@@ -186,9 +192,9 @@ void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& l
   for (int n = 0; n < count; ++n) {
     const Extended* e = powerExp + n * Shapes;
     const Extended* vv = v + n * Shapes;
-    const Extended t0 = Formed(-(e[0] * vv[0])), t1 = Formed(-(e[1] * vv[1]));
-    const Extended t2 = Formed(-(e[2] * vv[2])), t3 = Formed(-(e[3] * vv[3]));
-    const Extended t4 = Formed(-(e[4] * vv[4]));
+    const Extended t0 = NegatedProduct(e[0], vv[0]), t1 = NegatedProduct(e[1], vv[1]);
+    const Extended t2 = NegatedProduct(e[2], vv[2]), t3 = NegatedProduct(e[3], vv[3]);
+    const Extended t4 = NegatedProduct(e[4], vv[4]);
     sums[n] = t0 + (((t1 + t2) + t3) + t4);
   }
 }

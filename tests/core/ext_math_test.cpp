@@ -323,7 +323,10 @@ class LaneError : public ::testing::TestWithParam<std::tuple<MathPath, Function>
 // relative, as the error analysis bounds them; measured on the model's
 // ranges and the hard places.
 TEST_P(LaneError, StaysWithinTheStatedBound) {
-  const auto& [path, function] = GetParam();
+  // Named variables, not a structured binding: the lambda below captures
+  // `function`, which clang 14 does not allow of a binding.
+  const MathPath path = std::get<0>(GetParam());
+  const Function function = std::get<1>(GetParam());
   if (!PathSupported(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
   const LaneKernel kernels[2][3] = {{LnLanesScalar, LnLanesAvx2, LnLanesAvx512},
                                     {ExpLanesScalar, ExpLanesAvx2, ExpLanesAvx512}};

@@ -6,8 +6,15 @@
 
 #include "core/math/lane_block.h"
 
+// Clang ignores GCC's target pragma; its own form gives every function
+// declared up to the closing pragma (the kernels and their templates) the
+// same target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("fma")
+#endif
 
 #include "core/math/scalar_ops.h"
 
@@ -26,4 +33,8 @@ void ExpLanesScalarFma(const MathTables& t, LaneBlock& b, int n) { ExpLanes(t, b
 
 }  // namespace kelvora::xmath
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
