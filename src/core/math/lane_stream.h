@@ -80,19 +80,33 @@ class LaneStream {
   LaneBlock block_;
 };
 
-class LnStream : public LaneStream {
+// Put and Reserve, the same for both streams, on the PutReserved and Flush
+// of each.
+template <class Stream>
+class LaneStreamOf : public LaneStream {
  public:
-  LnStream() : LaneStream(false) {}
-  // *y = Ln(x), written at the latest by the next Flush.
+  // *y = the stream's function of x, written at the latest by the next Flush.
   void Put(Extended x, Extended* y) {
-    PutReserved(x, y);
-    if (lanes_ == BlockLanes) Flush();
+    self().PutReserved(x, y);
+    if (lanes_ == BlockLanes) self().Flush();
   }
   // Makes room for n more arguments (n <= BlockLanes), evaluating the lanes
   // put so far if there is less.
   void Reserve(int n) {
-    if (Full(n)) [[unlikely]] Flush();
+    if (Full(n)) [[unlikely]] self().Flush();
   }
+
+ protected:
+  using LaneStream::LaneStream;
+
+ private:
+  Stream& self() { return static_cast<Stream&>(*this); }
+};
+
+// *y = Ln(x) for each Put.
+class LnStream : public LaneStreamOf<LnStream> {
+ public:
+  LnStream() : LaneStreamOf(false) {}
   // As Put, where Reserve made room.
   //
   // The lanes take every positive normal x, told from the bits by one
@@ -134,19 +148,10 @@ class LnStream : public LaneStream {
   std::uint16_t exponentsBelow_ = kernel_ != nullptr ? 0x7FFE : 0;
 };
 
-class ExpStream : public LaneStream {
+// *y = Exp(x) for each Put.
+class ExpStream : public LaneStreamOf<ExpStream> {
  public:
-  ExpStream() : LaneStream(true) {}
-  // *y = Exp(x), written at the latest by the next Flush.
-  void Put(Extended x, Extended* y) {
-    PutReserved(x, y);
-    if (lanes_ == BlockLanes) Flush();
-  }
-  // Makes room for n more arguments (n <= BlockLanes), evaluating the lanes
-  // put so far if there is less.
-  void Reserve(int n) {
-    if (Full(n)) [[unlikely]] Flush();
-  }
+  ExpStream() : LaneStreamOf(true) {}
   // As Put, where Reserve made room.
   //
   // The upper bound is tested on x by a quiet comparison, false for NaNs: it
