@@ -33,16 +33,17 @@ inline bool LnOrdinary(const ExtendedParts& p) {
 // A logarithm argument as the lanes take it: significand m = A + B in
 // [sqrt(1/2), sqrt(2)) and exponent C, split from the bits (an x87 store
 // to double of a value beyond the double range would raise overflow).
+// sqrt(2) 2^63: significands above it are halved so that m < sqrt(2).
+inline constexpr std::uint64_t LnHalveAbove = 0xB504F333F9DE6484ull;
+
 inline void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
-  // sqrt(2) 2^63: significands above it are halved so that m < sqrt(2).
-  constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
   std::uint64_t s = p.Significand;
   int e = (p.Exponent == 0 ? 1 : p.Exponent) - 16383;
   const int shift = __builtin_clzll(s);  // subnormals only
   s <<= shift;
   e -= shift;
   double half = 1;
-  if (s > HalveAbove) {
+  if (s > LnHalveAbove) {
     half = 0.5;
     ++e;
   }
@@ -129,10 +130,10 @@ class LnStream : public LaneStreamOf<LnStream> {
       block_.C[l] = 0;
       return;
     }
-    // LnLane's split for a normal x: the products by powers of two are
-    // exact, so one factor gives its bits.
-    constexpr std::uint64_t HalveAbove = 0xB504F333F9DE6484ull;
-    const bool halve = s > HalveAbove;
+    // LnLane's split for a normal x, written out here with one factor per
+    // part (the products by powers of two are exact): a shared helper made
+    // the compiler spend more instructions on this, the step's hottest put.
+    const bool halve = s > LnHalveAbove;
     const double unitA = halve ? 0x1p-53 : 0x1p-52, unitB = halve ? 0x1p-64 : 0x1p-63;
     block_.A[l] = static_cast<double>(static_cast<std::int64_t>(s >> 11)) * unitA;
     block_.B[l] = static_cast<double>(static_cast<std::int64_t>(s & 0x7FF)) * unitB;

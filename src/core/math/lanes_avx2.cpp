@@ -7,16 +7,9 @@
 #include <cstdint>
 
 #include "core/math/lane_block.h"
+#include "core/math/lane_target.h"
 
-// Clang ignores GCC's target pragma; its own form gives every function
-// declared up to the closing pragma (the kernels and their templates) the
-// same target.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-#endif
+KELVORA_LANES_TARGET_BEGIN("avx2,fma")
 
 namespace kelvora::xmath {
 namespace {
@@ -121,8 +114,4 @@ void ExpLanesAvx2(const MathTables& t, LaneBlock& b, int n) { ExpLanes(t, b, n);
 
 }  // namespace kelvora::xmath
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KELVORA_LANES_TARGET_END

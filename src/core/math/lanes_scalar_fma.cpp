@@ -5,16 +5,9 @@
 #include <cstring>
 
 #include "core/math/lane_block.h"
+#include "core/math/lane_target.h"
 
-// Clang ignores GCC's target pragma; its own form gives every function
-// declared up to the closing pragma (the kernels and their templates) the
-// same target.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("fma"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("fma")
-#endif
+KELVORA_LANES_TARGET_BEGIN("fma")
 
 #include "core/math/scalar_ops.h"
 
@@ -33,8 +26,4 @@ void ExpLanesScalarFma(const MathTables& t, LaneBlock& b, int n) { ExpLanes(t, b
 
 }  // namespace kelvora::xmath
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KELVORA_LANES_TARGET_END
