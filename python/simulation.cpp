@@ -165,7 +165,8 @@ bits for the same start, steps, flags and any thread count.
 
 fv: the FV velocity rules (the tool's default; `--no-fv` is fv=False).
 cool: damping of 1 % per step (`--cool`).
-threads: worker threads for the forces, 0 for one per core.
+threads: worker threads for the forces, 0 for one per core this process
+may run on (its CPU affinity).
 
 While step() runs (without the interpreter lock, so other Python threads
 go on), any other call on the same Simulation raises

@@ -10,7 +10,7 @@ namespace kelvora {
 struct StepOptions {
   bool Cool = false;       // damping of 1 % per step
   bool Fv = true;          // the FV velocity rules
-  int Threads = 0;         // worker threads for the forces; 0: one per core
+  int Threads = 0;         // worker threads for the forces; 0: one per allowed core
   bool Reference = false;  // force the literal (slow) evaluation
 };
 

@@ -17,7 +17,8 @@
 namespace kelvora {
 
 // The potential energy of m's current positions, evaluated on `threads`
-// threads (0: one per free core); the result is the same bits for any count.
+// threads (0: one per core it may run on); the result is the same bits for
+// any count.
 // Never throws and leaves no fault flag raised: coincident taons, a shape
 // parameter of 0 or below, or an overflow show as an infinity or a NaN. A
 // TaonCount outside 0..100 gives NaN.

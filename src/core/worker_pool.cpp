@@ -7,7 +7,6 @@
 #include <chrono>
 #include <system_error>
 
-#include "core/free_cores.h"
 #include "core/math/slow_path.h"
 
 namespace kelvora {
@@ -179,11 +178,20 @@ void WorkerPool::WorkerLoop(int participant, std::uint32_t seenGeneration) {
   xmath::ReleaseThreadCaches();
 }
 
+namespace {
+// The cores the calling thread may run on: its CPU affinity, inherited from
+// the process, which a cpuset (a Slurm allocation, taskset) narrows; every
+// core where the affinity cannot be read (more cores than a cpu_set_t holds).
+int AllowedCores() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+  return static_cast<int>(std::min<unsigned>(std::thread::hardware_concurrency(), MaxParticipants));
+}
+}  // namespace
+
 int StepThreadCount(int requested) {
   if (requested > 0) return std::min(requested, MaxParticipants);
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (cores <= 1) return 1;
-  return FreeCores(static_cast<int>(std::min<unsigned>(cores, MaxParticipants)));
+  return std::clamp(AllowedCores(), 1, MaxParticipants);
 }
 
 }  // namespace kelvora

@@ -5,10 +5,12 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kelvora {
@@ -184,17 +186,54 @@ TEST(WorkerPoolPlacement, ACallerOnOneCoreStillGetsItsWorkers) {
   EXPECT_EQ(calls, (std::vector<int>{50, 50, 50}));
 }
 
-// 0 asks for the measured default (free_cores_test.cpp): at least one
-// thread, at most one per core; a count asked for is taken as it is.
-TEST(StepThreadCount, ZeroMeansAtMostOnePerCore) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  for (int requested : {0, -1}) {
-    EXPECT_GE(StepThreadCount(requested), 1);
-    EXPECT_LE(StepThreadCount(requested), cores == 0 ? 1 : static_cast<int>(cores));
+// The first `count` CPUs of `cpus`.
+cpu_set_t FirstCpus(const cpu_set_t& cpus, int count) {
+  cpu_set_t first;
+  CPU_ZERO(&first);
+  for (int c = 0; c < CPU_SETSIZE && CPU_COUNT(&first) < count; ++c) {
+    if (CPU_ISSET(c, &cpus)) CPU_SET(c, &first);
   }
-  EXPECT_EQ(StepThreadCount(1), 1);
-  EXPECT_EQ(StepThreadCount(3), 3);
-  EXPECT_EQ(StepThreadCount(1000), 100);
+  return first;
+}
+
+// StepThreadCount(requested) on a thread that may run only on `cpus`.
+int StepThreadCountOn(const cpu_set_t& cpus, int requested) {
+  int threads = -1;
+  std::thread caller([&] {
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof cpus, &cpus), 0);
+    threads = StepThreadCount(requested);
+  });
+  caller.join();
+  return threads;
+}
+
+// 0 (or less) asks for one thread per core the caller may run on: a
+// restricted affinity, as under Slurm or taskset, narrows the default.
+TEST(StepThreadCount, DefaultIsOnePerCoreOfTheAffinity) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int allowed = CPU_COUNT(&all);
+  EXPECT_EQ(StepThreadCount(0), std::min(allowed, 100));
+  EXPECT_EQ(StepThreadCount(-1), std::min(allowed, 100));
+  for (int count = 1; count <= std::min(allowed, 3); ++count) {
+    SCOPED_TRACE(count);
+    const cpu_set_t some = FirstCpus(all, count);
+    EXPECT_EQ(StepThreadCountOn(some, 0), count);
+    EXPECT_EQ(StepThreadCountOn(some, -1), count);
+  }
+}
+
+// A count asked for is taken as it is, whatever the affinity, up to 100.
+TEST(StepThreadCount, ARequestIsKeptUpToTheCap) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const cpu_set_t one = FirstCpus(all, 1);
+  for (const auto& [requested, expected] :
+       std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {100, 100}, {101, 100}, {1000, 100}}) {
+    SCOPED_TRACE(requested);
+    EXPECT_EQ(StepThreadCount(requested), expected);
+    EXPECT_EQ(StepThreadCountOn(one, requested), expected);
+  }
 }
 
 }  // namespace
