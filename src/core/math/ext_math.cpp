@@ -1,5 +1,6 @@
 #include "core/math/ext_math.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
-#include "core/math/lane_stream.h"
+#include "core/math/lane_batch.h"
 #include "core/math/path_check.h"
 #include "core/math/path_kernels.h"
 #include "core/math/slow_path.h"
@@ -197,10 +198,6 @@ class Batch {
   int index_[BlockLanes];
 };
 
-Extended Sum(const LaneBlock& b, int lane) {
-  return static_cast<Extended>(b.Hi[lane]) + static_cast<Extended>(b.Lo[lane]);
-}
-
 struct LnTraits {
   static constexpr Extended Pad = 1.5L;
   static Way Route(Extended x, const ExtendedParts& p, Extended& y) {
@@ -208,7 +205,7 @@ struct LnTraits {
     return LnSpecial(x, p, y) ? Way::Done : Way::Lanes;
   }
   static void Reduce(Extended, const ExtendedParts& p, LaneBlock& b, int lane) { LnLane(p, b, lane); }
-  static Extended Finish(const LaneBlock& b, int lane) { return Sum(b, lane); }
+  static Extended Finish(const LaneBlock& b, int lane) { return LaneSum(b, lane); }
   static Extended Slow(Extended x) { return SlowLn(x); }
   static Extended Libc(Extended x) { return logl(x); }
   static LaneKernel Kernel(const PathKernels& k) { return k.Ln; }
@@ -222,8 +219,8 @@ struct ExpTraits {
   static void Reduce(Extended x, const ExtendedParts&, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) {
     const double scale = b.Scale[lane];
-    if (scale != 0) [[likely]] return Sum(b, lane) * static_cast<Extended>(scale);
-    return ScaledFar(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
+    if (scale != 0) [[likely]] return LaneSum(b, lane) * static_cast<Extended>(scale);
+    return ScaledFar(LaneSum(b, lane), static_cast<int>(b.K[lane]) >> 8);
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
   static Extended Libc(Extended x) { return expl(x); }
@@ -261,7 +258,7 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
 
 }  // namespace
 
-LaneStream::LaneStream(bool exponential) {
+LaneBatch::LaneBatch(bool exponential) {
   const MathPath path = Active().load(std::memory_order_relaxed);
   if (path == MathPath::CLibrary || !StandardEnvironment()) return;
   const PathKernels k = BatchKernelsOf(path);
@@ -272,29 +269,26 @@ LaneStream::LaneStream(bool exponential) {
 
 // Pads the block to whole groups of lanes with an ordinary argument (whose
 // results are not used) and runs the kernel.
-void LaneStream::Evaluate() {
-  const int padded = (lanes_ + width_ - 1) / width_ * width_;
-  for (int l = lanes_; l < padded; ++l) {
+bool LaneBatch::RunKernel(int n) {
+  if (kernel_ == nullptr) return false;
+  const int padded = (n + width_ - 1) / width_ * width_;
+  for (int l = n; l < padded; ++l) {
     block_.A[l] = 0.75;  // 1.5 as the logarithm's m 2^C, 0.75 as x = A + B
     block_.B[l] = 0;
     block_.C[l] = 1;
   }
   kernel_(*tables_, block_, padded);
+  return true;
 }
 
-void LnStream::Flush() {
-  if (lanes_ == 0) return;
-  if (kernel_ == nullptr) {
-    for (int l = 0; l < lanes_; ++l) *out_[l] = Ln(args_[l]);
-    lanes_ = 0;
-    return;
+// Ln for the lanes the kernel did not round: the arguments it could not
+// take, 1, and the rare ones too close to a rounding boundary; without a
+// kernel, every lane.
+void LnBatch::Evaluate(int n) {
+  if (!RunKernel(n)) std::fill_n(block_.Ok, n, 0.0);
+  for (int l = 0; l < n; ++l) {
+    if (block_.Ok[l] == 0) [[unlikely]] own_[l] = Ln(args_[l]);
   }
-  Evaluate();
-  // Ln for the lanes the kernel did not round: the arguments it could not
-  // take, 1, and the rare ones too close to a rounding boundary.
-  const int lanes = lanes_;
-  for (int l = 0; l < lanes; ++l) *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : Ln(args_[l]);
-  lanes_ = 0;
 }
 
 namespace {
@@ -312,32 +306,22 @@ Extended ExpOutside(const Extended& x) {
 
 }  // namespace
 
-void ExpStream::Flush() {
-  if (lanes_ == 0) return;
-  if (kernel_ == nullptr) {
-    for (int l = 0; l < lanes_; ++l) *out_[l] = Exp(args_[l]);
-    lanes_ = 0;
-    return;
-  }
-  Evaluate();
-  const int lanes = lanes_;
-  for (int l = 0; l < lanes; ++l) {
-    if (block_.Scale[l] != 0) [[likely]] {
-      // The scale as the multiplication's memory operand: the compiler
-      // would copy it from the vector unit through a temporary.
-      Extended y = Sum(block_, l);
-      asm("fmull %1" : "+t"(y) : "m"(block_.Scale[l]));
-      *out_[l] = y;
-    } else if (block_.A[l] == 0) {  // an argument the lanes did not take
-      *out_[l] = ExpOutside(args_[l]);
+// Exp for the lanes with no scale from the kernel: the arguments it could
+// not take, results far from 1 or too close to a rounding boundary; without
+// a kernel, every lane (each then an argument kept whole).
+void ExpBatch::Evaluate(int n) {
+  if (!RunKernel(n)) std::fill_n(block_.Scale, n, 0.0);
+  for (int l = 0; l < n; ++l) {
+    if (block_.Scale[l] != 0) [[likely]] continue;
+    if (block_.A[l] == 0) {  // an argument the lanes did not take
+      own_[l] = ExpOutside(args_[l]);
     } else if (block_.Ok[l] != 0) {
-      *out_[l] = ExpTraits::Finish(block_, l);
+      own_[l] = ExpTraits::Finish(block_, l);
     } else {
       // The argument again, exactly: the lanes' range keeps both parts normal.
-      *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
+      own_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
     }
   }
-  lanes_ = 0;
 }
 
 PathKernels BatchKernelsOf(MathPath path) {

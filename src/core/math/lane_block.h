@@ -33,6 +33,12 @@ struct alignas(64) LaneBlock {
   alignas(64) double Scale[BlockLanes];
 };
 
+// A lane's result Hi + Lo, rounded once by the x87 addition (under its
+// standard 64-bit precision).
+inline Extended LaneSum(const LaneBlock& b, int lane) {
+  return static_cast<Extended>(b.Hi[lane]) + static_cast<Extended>(b.Lo[lane]);
+}
+
 // Puts an ordinary argument into a lane: for the logarithm a finite x > 0,
 // x != 1; for the exponential a finite x with 2^-70 <= |x| and
 // -11354 <= x < 11357.

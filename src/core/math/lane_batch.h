@@ -1,16 +1,16 @@
 #pragma once
-// Batched Ln and Exp for code that forms its arguments one at a time: each
-// argument goes from the x87 register it was computed in straight into the
-// lane block, with no array of arguments between, and its result is written
-// to the caller's address when the block is evaluated. The results and the
-// faults raised are those of Ln and Exp on the same arguments.
+// Batched Ln and Exp for code that forms its arguments one at a time and
+// uses each result in further x87 arithmetic: each argument goes from the
+// x87 register it was computed in straight into a lane the caller names,
+// and after the batch is evaluated each result is formed where it is used,
+// from the lane's two doubles (and power of two), with no 80-bit store and
+// load between. The results and the faults raised are those of Ln and Exp
+// on the same arguments.
 //
 // Putting an argument calls nothing: one the lanes cannot take is kept
 // whole and its lane given inputs whose result the kernel never rounds, so
-// that the flush answers it with Ln or Exp; and a caller that reserves room
-// for a group of arguments first puts them with no test for a full block.
-// With no call between them, the x87 values the caller holds across its
-// puts can stay in registers.
+// that Evaluate answers it with Ln or Exp. With no call between them, the
+// x87 values the caller holds across its puts can stay in registers.
 
 #include <cmath>
 #include <cstdint>
@@ -57,66 +57,45 @@ inline void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
 // on they overflow). The few beyond take the one-argument path.
 inline constexpr double ExpLanesSmallest = 0x1p-70, ExpLanesBelow = 11354.0;
 
-// Common part of the two streams: the block, where each lane's result goes,
-// each lane's argument where the flush may need it whole, and the kernel of
-// the active path (none where the lanes cannot serve: the C library's path,
-// or a rounding environment other than the standard one; every argument is
-// then answered by the flush).
-class LaneStream {
+// Common part of the two batches: the block, each lane's argument where
+// Evaluate may need it whole, the results Evaluate formed itself, and the
+// kernel of the active path (none where the lanes cannot serve: the C
+// library's path, or a rounding environment other than the standard one;
+// every argument is then answered by Evaluate).
+class LaneBatch {
  public:
-  LaneStream(const LaneStream&) = delete;
-  LaneStream& operator=(const LaneStream&) = delete;
+  static constexpr int Lanes = BlockLanes;
+
+  LaneBatch(const LaneBatch&) = delete;
+  LaneBatch& operator=(const LaneBatch&) = delete;
 
  protected:
-  explicit LaneStream(bool exponential);
-  void Evaluate();
-  bool Full(int more) const { return lanes_ + more > BlockLanes; }
+  explicit LaneBatch(bool exponential);
+  // Pads lanes [n, next multiple of the kernel's width) and runs the kernel
+  // on [0, n); false where there is no kernel.
+  bool RunKernel(int n);
 
   LaneKernel kernel_ = nullptr;
   int width_ = 1;
   const MathTables* tables_ = nullptr;
-  int lanes_ = 0;
-  Extended* out_[BlockLanes];
-  Extended args_[BlockLanes];
   LaneBlock block_;
+  Extended args_[BlockLanes];
+  // The results of the lanes the kernel did not round, formed by Evaluate.
+  Extended own_[BlockLanes];
 };
 
-// Put and Reserve, the same for both streams, on the PutReserved and Flush
-// of each.
-template <class Stream>
-class LaneStreamOf : public LaneStream {
+// Ln of the arguments put at lanes [0, n), read with Result after Evaluate(n).
+class LnBatch : public LaneBatch {
  public:
-  // *y = the stream's function of x, written at the latest by the next Flush.
-  void Put(Extended x, Extended* y) {
-    self().PutReserved(x, y);
-    if (lanes_ == BlockLanes) self().Flush();
-  }
-  // Makes room for n more arguments (n <= BlockLanes), evaluating the lanes
-  // put so far if there is less.
-  void Reserve(int n) {
-    if (Full(n)) [[unlikely]] self().Flush();
-  }
+  LnBatch() : LaneBatch(false) {}
 
- protected:
-  using LaneStream::LaneStream;
-
- private:
-  Stream& self() { return static_cast<Stream&>(*this); }
-};
-
-// *y = Ln(x) for each Put.
-class LnStream : public LaneStreamOf<LnStream> {
- public:
-  LnStream() : LaneStreamOf(false) {}
-  // As Put, where Reserve made room.
+  // The argument of lane l < Lanes.
   //
   // The lanes take every positive normal x, told from the bits by one
   // comparison of the sign and exponent and one of the integer bit; x = 1
   // among them. Any other x gets the lane of 1, whose sum is 0, which the
   // kernel never rounds.
-  void PutReserved(Extended x, Extended* y) {
-    const int l = lanes_++;
-    out_[l] = y;
+  void Put(int l, Extended x) {
     Extended& arg = args_[l];
     arg = x;
     std::uint64_t s;
@@ -139,21 +118,29 @@ class LnStream : public LaneStreamOf<LnStream> {
     block_.B[l] = static_cast<double>(static_cast<std::int64_t>(s & 0x7FF)) * unitB;
     block_.C[l] = signAndExponent - 16383 + (halve ? 1 : 0);
   }
-  // Evaluates the lanes put so far and writes their results.
-  void Flush();
+
+  // Evaluates lanes [0, n), all put since the last Evaluate.
+  void Evaluate(int n);
+
+  // Ln of lane l's argument, valid until its next Put.
+  Extended Result(int l) const {
+    if (block_.Ok[l] != 0) [[likely]] return LaneSum(block_, l);
+    return own_[l];
+  }
 
  private:
-
   // The biased exponents of the positive normal numbers, less 1, are below
   // this: 0x7FFE with a kernel, 0 (none) without one.
   std::uint16_t exponentsBelow_ = kernel_ != nullptr ? 0x7FFE : 0;
 };
 
-// *y = Exp(x) for each Put.
-class ExpStream : public LaneStreamOf<ExpStream> {
+// Exp of the arguments put at lanes [0, n), read with Result after
+// Evaluate(n).
+class ExpBatch : public LaneBatch {
  public:
-  ExpStream() : LaneStreamOf(true) {}
-  // As Put, where Reserve made room.
+  ExpBatch() : LaneBatch(true) {}
+
+  // The argument of lane l < Lanes.
   //
   // The upper bound is tested on x by a quiet comparison, false for NaNs: it
   // raises no fault for any value an x87 operation can produce, and within
@@ -165,9 +152,7 @@ class ExpStream : public LaneStreamOf<ExpStream> {
   // Exp refuses (a pseudo-denormal), which the store makes 0. An argument
   // outside gets the lane of 0, whose result 1 the kernel never rounds, and
   // no lane taken has a zero high part.
-  void PutReserved(Extended x, Extended* y) {
-    const int l = lanes_++;
-    out_[l] = y;
+  void Put(int l, Extended x) {
     if (!__builtin_isless(fabsl(x), static_cast<Extended>(below_))) [[unlikely]] {
       Keep(x, l);
       return;
@@ -185,7 +170,22 @@ class ExpStream : public LaneStreamOf<ExpStream> {
     asm("fsubl %1" : "+t"(lo) : "m"(hi));
     block_.B[l] = static_cast<double>(lo);
   }
-  void Flush();
+
+  // Evaluates lanes [0, n), all put since the last Evaluate.
+  void Evaluate(int n);
+
+  // Exp of lane l's argument, valid until its next Put: the kernel's sum
+  // times its power of two, which is exact, where it gave one.
+  Extended Result(int l) const {
+    if (block_.Scale[l] != 0) [[likely]] {
+      // The scale as the multiplication's memory operand: the compiler
+      // would copy it from the vector unit through a temporary.
+      Extended y = LaneSum(block_, l);
+      asm("fmull %1" : "+t"(y) : "m"(block_.Scale[l]));
+      return y;
+    }
+    return own_[l];
+  }
 
  private:
   void Keep(Extended x, int lane) {
