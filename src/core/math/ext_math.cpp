@@ -72,6 +72,36 @@ Extended PowerOfTwo(int k) {
 
 // ---- Reduction of the arguments into lanes ----------------------------------
 
+// The lanes' logarithm arguments, from the bits alone: a positive normal
+// number other than 1.
+bool LnOrdinary(const ExtendedParts& p) {
+  constexpr std::uint64_t IntegerBit = 1ull << 63;
+  return !p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
+         !(p.Exponent == 0x3FFF && p.Significand == IntegerBit);
+}
+
+// A logarithm argument as the lanes take it, for any positive x, split
+// from the bits (an x87 store to double of a value beyond the double range
+// would raise overflow): significand m = A + B in [sqrt(1/2), sqrt(2)) and
+// exponent C. sqrt(2) 2^63: significands above it are halved.
+constexpr std::uint64_t LnHalveAbove = 0xB504F333F9DE6484ull;
+
+void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
+  std::uint64_t s = p.Significand;
+  int e = (p.Exponent == 0 ? 1 : p.Exponent) - 16383;
+  const int shift = __builtin_clzll(s);  // subnormals only
+  s <<= shift;
+  e -= shift;
+  double half = 1;
+  if (s > LnHalveAbove) {
+    half = 0.5;
+    ++e;
+  }
+  b.A[lane] = static_cast<double>(s >> 11) * 0x1p-52 * half;
+  b.B[lane] = static_cast<double>(s & 0x7FF) * 0x1p-63 * half;
+  b.C[lane] = e;
+}
+
 // ln: false if x is an ordinary positive number for the lanes; otherwise
 // true with the result in y, faults raised. The common case is told from
 // the bits inline (LnOrdinary); the rest is out of line.
@@ -259,6 +289,7 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
 }  // namespace
 
 LaneBatch::LaneBatch(bool exponential) {
+  std::fill_n(block_.C, BlockLanes, 0.0);  // the logarithm's lanes' exponents, put as 0
   const MathPath path = Active().load(std::memory_order_relaxed);
   if (path == MathPath::CLibrary || !StandardEnvironment()) return;
   const PathKernels k = BatchKernelsOf(path);
@@ -273,9 +304,8 @@ bool LaneBatch::RunKernel(int n) {
   if (kernel_ == nullptr) return false;
   const int padded = (n + width_ - 1) / width_ * width_;
   for (int l = n; l < padded; ++l) {
-    block_.A[l] = 0.75;  // 1.5 as the logarithm's m 2^C, 0.75 as x = A + B
+    block_.A[l] = 0.75;  // x = A + B for either function
     block_.B[l] = 0;
-    block_.C[l] = 1;
   }
   kernel_(*tables_, block_, padded);
   return true;
@@ -287,7 +317,14 @@ bool LaneBatch::RunKernel(int n) {
 void LnBatch::Evaluate(int n) {
   if (!RunKernel(n)) std::fill_n(block_.Ok, n, 0.0);
   for (int l = 0; l < n; ++l) {
-    if (block_.Ok[l] == 0) [[unlikely]] own_[l] = Ln(args_[l]);
+    if (block_.Ok[l] != 0) [[likely]] continue;
+    if (block_.C[l] != 0) {  // kept whole; the lane is made ordinary again
+      own_[l] = Ln(args_[l]);
+      block_.C[l] = 0;
+      continue;
+    }
+    // The argument again, exactly: both parts are normal doubles.
+    own_[l] = Ln(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
   }
 }
 

@@ -22,35 +22,8 @@
 
 namespace kelvora::xmath {
 
-// The lanes' logarithm arguments, from the bits alone: a positive normal
-// number other than 1.
-inline bool LnOrdinary(const ExtendedParts& p) {
-  constexpr std::uint64_t IntegerBit = 1ull << 63;
-  return !p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
-         !(p.Exponent == 0x3FFF && p.Significand == IntegerBit);
-}
-
-// A logarithm argument as the lanes take it: significand m = A + B in
-// [sqrt(1/2), sqrt(2)) and exponent C, split from the bits (an x87 store
-// to double of a value beyond the double range would raise overflow).
-// sqrt(2) 2^63: significands above it are halved so that m < sqrt(2).
-inline constexpr std::uint64_t LnHalveAbove = 0xB504F333F9DE6484ull;
-
-inline void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
-  std::uint64_t s = p.Significand;
-  int e = (p.Exponent == 0 ? 1 : p.Exponent) - 16383;
-  const int shift = __builtin_clzll(s);  // subnormals only
-  s <<= shift;
-  e -= shift;
-  double half = 1;
-  if (s > LnHalveAbove) {
-    half = 0.5;
-    ++e;
-  }
-  b.A[lane] = static_cast<double>(s >> 11) * 0x1p-52 * half;
-  b.B[lane] = static_cast<double>(s & 0x7FF) * 0x1p-63 * half;
-  b.C[lane] = e;
-}
+// The logarithm arguments the batches' lanes take: 2^-900 < x < 2^900.
+inline constexpr double LnLanesAbove = 0x1p-900, LnLanesBelow = 0x1p900;
 
 // The exponential arguments the lanes take here: 2^-70 <= |x| < 11354
 // (below, exp rounds to 1; up to -11354 the results are normal, from 11357
@@ -91,32 +64,29 @@ class LnBatch : public LaneBatch {
 
   // The argument of lane l < Lanes.
   //
-  // The lanes take every positive normal x, told from the bits by one
-  // comparison of the sign and exponent and one of the integer bit; x = 1
-  // among them. Any other x gets the lane of 1, whose sum is 0, which the
-  // kernel never rounds.
+  // The lanes take 2^-900 < x < 2^900, told by two quiet comparisons,
+  // false for NaNs, which raise no fault for any value an x87 operation can
+  // produce; x = 1 among them. In that range the split into the double
+  // nearest x and the rest, 11 bits at most, is exact and both parts are
+  // normal. The kernel takes each part's exponent itself. Any other x is
+  // kept whole and gets the lane of 1 (1/2 2^1, which marks it), whose sum
+  // is 0, which the kernel never rounds.
   void Put(int l, Extended x) {
-    Extended& arg = args_[l];
-    arg = x;
-    std::uint64_t s;
-    std::uint16_t signAndExponent;
-    std::memcpy(&s, &arg, 8);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&arg) + 8, 2);
-    if (static_cast<std::uint16_t>(signAndExponent - 1) >= exponentsBelow_ ||
-        static_cast<std::int64_t>(s) >= 0) [[unlikely]] {
-      block_.A[l] = 1;
+    if (!(__builtin_isgreater(x, static_cast<Extended>(LnLanesAbove)) &&
+          __builtin_isless(x, static_cast<Extended>(below_)))) [[unlikely]] {
+      args_[l] = x;
+      block_.A[l] = 0.5;
       block_.B[l] = 0;
-      block_.C[l] = 0;
+      block_.C[l] = 1;
       return;
     }
-    // LnLane's split for a normal x, written out here with one factor per
-    // part (the products by powers of two are exact): a shared helper made
-    // the compiler spend more instructions on this, the step's hottest put.
-    const bool halve = s > LnHalveAbove;
-    const double unitA = halve ? 0x1p-53 : 0x1p-52, unitB = halve ? 0x1p-64 : 0x1p-63;
-    block_.A[l] = static_cast<double>(static_cast<std::int64_t>(s >> 11)) * unitA;
-    block_.B[l] = static_cast<double>(static_cast<std::int64_t>(s & 0x7FF)) * unitB;
-    block_.C[l] = signAndExponent - 16383 + (halve ? 1 : 0);
+    // As the exponential's put: hi stored straight into the block, and
+    // x - hi with hi as the memory operand.
+    double& hi = block_.A[l];
+    asm("fstl %0" : "=m"(hi) : "t"(x));
+    Extended lo = x;
+    asm("fsubl %1" : "+t"(lo) : "m"(hi));
+    block_.B[l] = static_cast<double>(lo);
   }
 
   // Evaluates lanes [0, n), all put since the last Evaluate.
@@ -129,9 +99,8 @@ class LnBatch : public LaneBatch {
   }
 
  private:
-  // The biased exponents of the positive normal numbers, less 1, are below
-  // this: 0x7FFE with a kernel, 0 (none) without one.
-  std::uint16_t exponentsBelow_ = kernel_ != nullptr ? 0x7FFE : 0;
+  // LnLanesBelow with a kernel; without one 0, which no argument is under.
+  double below_ = kernel_ != nullptr ? LnLanesBelow : 0;
 };
 
 // Exp of the arguments put at lanes [0, n), read with Result after

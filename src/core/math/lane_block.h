@@ -15,7 +15,9 @@ namespace kelvora::xmath {
 constexpr int BlockLanes = 80;
 
 struct alignas(64) LaneBlock {
-  // Logarithm: significand m = A + B in [sqrt(1/2), sqrt(2)) and exponent C.
+  // Logarithm: x = (A + B) 2^C with A a positive normal double (A 2^C
+  // within the double range) and B the rest of x's 64-bit significand:
+  // at most 11 significant bits, |B| <= ulp(A) / 2.
   // Exponential: argument x = A + B.
   alignas(64) double A[BlockLanes];
   alignas(64) double B[BlockLanes];
