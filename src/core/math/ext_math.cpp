@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include <emmintrin.h>
+
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
 #include "core/math/lane_batch.h"
@@ -288,6 +290,28 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
 
 }  // namespace
 
+namespace {
+
+// Calls f(l) for each l < n with v[l] == 0, n <= BlockLanes. Such lanes are
+// rare: each group of 8 is looked at with four SSE2 comparisons (which
+// every x86-64 processor has) first.
+template <class F>
+void ForEachZero(const double* v, int n, const F& f) {
+  static_assert(BlockLanes % 8 == 0);
+  const __m128d zero = _mm_setzero_pd();
+  for (int g = 0; g < n; g += 8) {
+    const double* p = v + g;
+    const __m128d low = _mm_or_pd(_mm_cmpeq_pd(_mm_load_pd(p), zero), _mm_cmpeq_pd(_mm_load_pd(p + 2), zero));
+    const __m128d high = _mm_or_pd(_mm_cmpeq_pd(_mm_load_pd(p + 4), zero), _mm_cmpeq_pd(_mm_load_pd(p + 6), zero));
+    if (_mm_movemask_pd(_mm_or_pd(low, high)) == 0) [[likely]] continue;
+    for (int l = g; l < std::min(g + 8, n); ++l) {
+      if (v[l] == 0) f(l);
+    }
+  }
+}
+
+}  // namespace
+
 LaneBatch::LaneBatch(bool exponential) {
   std::fill_n(block_.C, BlockLanes, 0.0);  // the logarithm's lanes' exponents, put as 0
   const MathPath path = Active().load(std::memory_order_relaxed);
@@ -316,16 +340,15 @@ bool LaneBatch::RunKernel(int n) {
 // kernel, every lane.
 void LnBatch::Evaluate(int n) {
   if (!RunKernel(n)) std::fill_n(block_.Ok, n, 0.0);
-  for (int l = 0; l < n; ++l) {
-    if (block_.Ok[l] != 0) [[likely]] continue;
+  ForEachZero(block_.Ok, n, [this](int l) {
     if (block_.C[l] != 0) {  // kept whole; the lane is made ordinary again
       own_[l] = Ln(args_[l]);
       block_.C[l] = 0;
-      continue;
+      return;
     }
     // The argument again, exactly: both parts are normal doubles.
     own_[l] = Ln(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
-  }
+  });
 }
 
 namespace {
@@ -348,8 +371,7 @@ Extended ExpOutside(const Extended& x) {
 // a kernel, every lane (each then an argument kept whole).
 void ExpBatch::Evaluate(int n) {
   if (!RunKernel(n)) std::fill_n(block_.Scale, n, 0.0);
-  for (int l = 0; l < n; ++l) {
-    if (block_.Scale[l] != 0) [[likely]] continue;
+  ForEachZero(block_.Scale, n, [this](int l) {
     if (block_.A[l] == 0) {  // an argument the lanes did not take
       own_[l] = ExpOutside(args_[l]);
     } else if (block_.Ok[l] != 0) {
@@ -358,7 +380,7 @@ void ExpBatch::Evaluate(int n) {
       // The argument again, exactly: the lanes' range keeps both parts normal.
       own_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
     }
-  }
+  });
 }
 
 PathKernels BatchKernelsOf(MathPath path) {
