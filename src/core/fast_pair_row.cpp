@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/fast_forces.h"
-#include "core/math/lane_stream.h"
+#include "core/math/lane_batch.h"
 
 namespace kelvora {
 
 namespace {
 
-using xmath::ExpStream;
-using xmath::LnStream;
+using xmath::ExpBatch;
+using xmath::LnBatch;
 
 constexpr int Shapes = 5;
 
@@ -41,11 +41,9 @@ struct RowWork {
   std::vector<Base> Bases;
   std::vector<SumJob> Jobs;
   int BaseCount = 0, JobCount = 0;
-  std::vector<Extended> R, LnR, InvSquare;
-  // Per shape term t = job * 5 + s of one chunk of jobs: the two logarithms
-  // side by side ([ln x | ln(0.1 k r)]), then the three exponentials
-  // ([x^20 | x^18 | (0.1 k r)^-1]), then the last one; and per job its sum.
-  std::vector<Extended> Lns, Exps, PowerExp;
+  std::vector<Extended> R, InvSquare;
+  // Per shape term t = job * 5 + s of one chunk of jobs the law's v, and per
+  // job its sum.
   std::vector<Extended> V, Sums;
 };
 
@@ -104,18 +102,28 @@ void Fit(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
-void FormBases(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
+// The batches a row's logarithms and exponentials go through: one for
+// logarithms, and two for exponentials, one for two at a time.
+struct RowBatches {
+  LnBatch Ln;
+  ExpBatch Exp, Exp2;
+};
+
+void FormBases(const StepForces& f, RowWork& w, RowBatches& b) {
   const int n = w.BaseCount;
   Fit(w.R, n);
-  Fit(w.LnR, n);
   Fit(w.InvSquare, n);
-  for (int b = 0; b < n; ++b) {
-    w.R[b] = DistanceOf(*f.Source, w.Bases[b]);
-    ln.Put(w.R[b], &w.LnR[b]);
+  for (int first = 0; first < n; first += LnBatch::Lanes) {
+    const int count = std::min(LnBatch::Lanes, n - first);
+    for (int l = 0; l < count; ++l) {
+      w.R[first + l] = DistanceOf(*f.Source, w.Bases[first + l]);
+      b.Ln.Put(l, w.R[first + l]);
+    }
+    b.Ln.Evaluate(count);
+    for (int l = 0; l < count; ++l) b.Exp.Put(l, Widened(f.C.MinusTwo64) * b.Ln.Result(l));
+    b.Exp.Evaluate(count);
+    for (int l = 0; l < count; ++l) w.InvSquare[first + l] = b.Exp.Result(l);
   }
-  ln.Flush();
-  for (int b = 0; b < n; ++b) exp.Put(Widened(f.C.MinusTwo64) * w.LnR[b], &w.InvSquare[b]);
-  exp.Flush();
 }
 
 int BaseIndex(const SumJob& job) { return job.Base >= 0 ? job.Base : -1 - job.Base; }
@@ -134,85 +142,75 @@ inline Extended Formed(Extended v) {
 // other sign.
 inline Extended NegatedProduct(Extended a, Extended b) { return Formed(-Formed(a * b)); }
 
-// The group sums of jobs [first, first + count) into Sums. The working
-// arrays of one chunk of jobs stay in the first-level cache.
-void FormSums(const StepForces& f, RowWork& w, int first, int count, LnStream& ln, ExpStream& exp) {
+// Jobs per chunk: the two logarithms of each of its terms fill one batch.
+constexpr int ChunkJobs = LnBatch::Lanes / (2 * Shapes);
+static_assert(2 * ChunkJobs * Shapes <= ExpBatch::Lanes, "a chunk's x^20 and x^18 fit one batch");
+
+// The group sums of jobs [first, first + count), count <= ChunkJobs, into
+// Sums. Each logarithm and exponential is read from its batch where it is
+// used; x^20 and x^18 of term t share a batch at lanes t and terms + t, and
+// (0.1 k r)^-1 and then e^power take the same lane of the third.
+void FormSums(const StepForces& f, RowWork& w, int first, int count, RowBatches& b) {
   const LawConstants& c = f.C;
   const int terms = count * Shapes;
   const SumJob* jobs = w.Jobs.data() + first;
   const Extended* R = w.R.data();
   const Extended* invSquare = w.InvSquare.data();
-  Extended* const lnX = w.Lns.data();           // ln x
-  Extended* const lnT = lnX + terms;            // ln(0.1 k r)
-  Extended* const e20 = w.Exps.data();          // x^20
-  Extended* const e18 = e20 + terms;            // x^18
-  Extended* const eQ = e18 + terms;             // (0.1 k r)^-1
-  Extended* const powerExp = w.PowerExp.data();
   Extended* const v = w.V.data();
-  // Room is made before each job or term, where the row holds no x87 value
-  // across the call; the puts themselves call nothing.
   for (int n = 0; n < count; ++n) {
-    ln.Reserve(2 * Shapes);
     const GroupScale& g = f.Groups[jobs[n].Group];
     const Extended r = R[BaseIndex(jobs[n])];
     for (int s = 0; s < Shapes; ++s) {
-      ln.PutReserved(g.K[s] * r, &lnX[n * Shapes + s]);
-      ln.PutReserved(g.TenthK[s] * r, &lnT[n * Shapes + s]);
+      b.Ln.Put(n * Shapes + s, g.K[s] * r);                 // ln x
+      b.Ln.Put(terms + n * Shapes + s, g.TenthK[s] * r);    // ln(0.1 k r)
     }
   }
-  ln.Flush();
+  b.Ln.Evaluate(2 * terms);
   for (int t = 0; t < terms; ++t) {
-    exp.Reserve(3);
-    const Extended l = lnX[t];
-    exp.PutReserved(Widened(c.Twenty64) * l, &e20[t]);
-    exp.PutReserved(Widened(c.Eighteen64) * l, &e18[t]);
-    exp.PutReserved(Widened(c.MinusOne64) * lnT[t], &eQ[t]);
+    const Extended l = b.Ln.Result(t);
+    b.Exp2.Put(t, Widened(c.Twenty64) * l);           // x^20
+    b.Exp2.Put(terms + t, Widened(c.Eighteen64) * l);  // x^18
+    b.Exp.Put(t, Widened(c.MinusOne64) * b.Ln.Result(terms + t));  // (0.1 k r)^-1
   }
-  exp.Flush();
+  b.Exp2.Evaluate(2 * terms);
+  b.Exp.Evaluate(terms);
   for (int n = 0; n < count; ++n) {
-    exp.Reserve(Shapes);
     const GroupScale& g = f.Groups[jobs[n].Group];
     const Extended inv = invSquare[BaseIndex(jobs[n])];
     for (int s = 0; s < Shapes; ++s) {
       const int t = n * Shapes + s;
-      const Extended l = lnX[t];
+      const Extended l = b.Ln.Result(t);
       const Extended a = inv * g.Q[s];
-      const Extended wall = Widened(c.Ceiling64) - e20[t];
-      const Extended b = wall * a;
-      const Extended cc = (Widened(c.One64) - l) * b;
-      const Extended d = e18[t] * g.SteepK[s];
+      const Extended wall = Widened(c.Ceiling64) - b.Exp2.Result(t);
+      const Extended bb = wall * a;
+      const Extended cc = (Widened(c.One64) - l) * bb;
+      const Extended d = b.Exp2.Result(terms + t) * g.SteepK[s];
       v[t] = cc - l * d;
-      const Extended power = eQ[t] * wall;
-      exp.PutReserved(power * l, &powerExp[t]);
+      const Extended power = b.Exp.Result(t) * wall;
+      b.Exp.Put(t, power * l);
     }
   }
-  exp.Flush();
+  b.Exp.Evaluate(terms);
   // Each term -(e^power v), summed as the law sums its five shells.
   Extended* const sums = w.Sums.data() + first;
   for (int n = 0; n < count; ++n) {
-    const Extended* e = powerExp + n * Shapes;
-    const Extended* vv = v + n * Shapes;
-    const Extended t0 = NegatedProduct(e[0], vv[0]), t1 = NegatedProduct(e[1], vv[1]);
-    const Extended t2 = NegatedProduct(e[2], vv[2]), t3 = NegatedProduct(e[3], vv[3]);
-    const Extended t4 = NegatedProduct(e[4], vv[4]);
+    const int t = n * Shapes;
+    const Extended* vv = v + t;
+    const Extended t0 = NegatedProduct(b.Exp.Result(t), vv[0]);
+    const Extended t1 = NegatedProduct(b.Exp.Result(t + 1), vv[1]);
+    const Extended t2 = NegatedProduct(b.Exp.Result(t + 2), vv[2]);
+    const Extended t3 = NegatedProduct(b.Exp.Result(t + 3), vv[3]);
+    const Extended t4 = NegatedProduct(b.Exp.Result(t + 4), vv[4]);
     sums[n] = t0 + (((t1 + t2) + t3) + t4);
   }
 }
 
-// Jobs per chunk: the seven working values of its 120 terms take 13 KB, and
-// the two streams' blocks about as much.
-constexpr int ChunkJobs = 24;
-
-void FormAllSums(const StepForces& f, RowWork& w, LnStream& ln, ExpStream& exp) {
+void FormAllSums(const StepForces& f, RowWork& w, RowBatches& b) {
   const int jobs = w.JobCount;
-  const int chunkTerms = std::min(jobs, ChunkJobs) * Shapes;
-  Fit(w.Lns, 2 * chunkTerms);
-  Fit(w.Exps, 3 * chunkTerms);
-  Fit(w.PowerExp, chunkTerms);
-  Fit(w.V, chunkTerms);
+  Fit(w.V, ChunkJobs * Shapes);
   Fit(w.Sums, jobs);
   for (int first = 0; first < jobs; first += ChunkJobs) {
-    FormSums(f, w, first, std::min(ChunkJobs, jobs - first), ln, exp);
+    FormSums(f, w, first, std::min(ChunkJobs, jobs - first), b);
   }
 }
 
@@ -243,10 +241,9 @@ void StoreRow(StepForces& f, const RowWork& w) {
 void EvaluatePairRow(StepForces& f, int p) {
   RowWork& w = WorkOfThisThread();
   ListRow(f, p, w);
-  LnStream ln;
-  ExpStream exp;
-  FormBases(f, w, ln, exp);
-  FormAllSums(f, w, ln, exp);
+  RowBatches b;
+  FormBases(f, w, b);
+  FormAllSums(f, w, b);
   StoreRow(f, w);
 }
 

@@ -129,10 +129,25 @@ inline M RoundsSafely(DD y) {
 // 1 where Hi + Lo certainly rounds to the correctly rounded result, else 0.
 inline V RoundingIsSafe(DD y) { return O::Unit(RoundsSafely(y)); }
 
+// The logarithm's argument (A + B) 2^C as m 2^e with m = mh + ml in
+// [sqrt(1/2), sqrt(2)] (exact: A is a positive normal double, and scaling
+// by powers of two keeps B's few bits).
+inline void ReduceToSignificand(V a, V bb, V c, V& mh, V& ml, V& e) {
+  const V inverse = O::InversePowerOfTwo(a);
+  mh = a * inverse;  // in [1, 2)
+  ml = bb * inverse;
+  const V half = O::Unit(O::Greater(mh, O::Splat(0x1.6a09e667f3bcdp0)));  // above sqrt(2)
+  const V factor = O::Splat(1) - O::Splat(0.5) * half;
+  mh = mh * factor;
+  ml = ml * factor;
+  e = (c + O::ExponentOf(a)) + half;
+}
+
 void LnLanes(const MathTables& t, LaneBlock& b, int n) {
   const DD third = Pair(t.Third), fifth = Pair(t.Fifth);
   for (int i = 0; i < n; i += O::Width) {
-    const V mh = O::Load(b.A + i), ml = O::Load(b.B + i), e = O::Load(b.C + i);
+    V mh, ml, e;
+    ReduceToSignificand(O::Load(b.A + i), O::Load(b.B + i), O::Load(b.C + i), mh, ml, e);
     const V index = O::Round(mh * O::Splat(512));
     const V c = O::Gather(t.LnC, index, LnFirstIndex, -1);
     // r = m c - 1 exactly: mh c as a pair, ph - 1 exact (ph in [1/2, 2]),

@@ -1,14 +1,17 @@
 #include "core/math/ext_math.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include <emmintrin.h>
+
 #include "core/math/encoding.h"
 #include "core/math/lane_block.h"
-#include "core/math/lane_stream.h"
+#include "core/math/lane_batch.h"
 #include "core/math/path_check.h"
 #include "core/math/path_kernels.h"
 #include "core/math/slow_path.h"
@@ -70,6 +73,36 @@ Extended PowerOfTwo(int k) {
 }
 
 // ---- Reduction of the arguments into lanes ----------------------------------
+
+// The lanes' logarithm arguments, from the bits alone: a positive normal
+// number other than 1.
+bool LnOrdinary(const ExtendedParts& p) {
+  constexpr std::uint64_t IntegerBit = 1ull << 63;
+  return !p.Negative && p.Exponent != 0 && p.Exponent != 0x7FFF && (p.Significand & IntegerBit) &&
+         !(p.Exponent == 0x3FFF && p.Significand == IntegerBit);
+}
+
+// A logarithm argument as the lanes take it, for any positive x, split
+// from the bits (an x87 store to double of a value beyond the double range
+// would raise overflow): significand m = A + B in [sqrt(1/2), sqrt(2)) and
+// exponent C. sqrt(2) 2^63: significands above it are halved.
+constexpr std::uint64_t LnHalveAbove = 0xB504F333F9DE6484ull;
+
+void LnLane(const ExtendedParts& p, LaneBlock& b, int lane) {
+  std::uint64_t s = p.Significand;
+  int e = (p.Exponent == 0 ? 1 : p.Exponent) - 16383;
+  const int shift = __builtin_clzll(s);  // subnormals only
+  s <<= shift;
+  e -= shift;
+  double half = 1;
+  if (s > LnHalveAbove) {
+    half = 0.5;
+    ++e;
+  }
+  b.A[lane] = static_cast<double>(s >> 11) * 0x1p-52 * half;
+  b.B[lane] = static_cast<double>(s & 0x7FF) * 0x1p-63 * half;
+  b.C[lane] = e;
+}
 
 // ln: false if x is an ordinary positive number for the lanes; otherwise
 // true with the result in y, faults raised. The common case is told from
@@ -197,10 +230,6 @@ class Batch {
   int index_[BlockLanes];
 };
 
-Extended Sum(const LaneBlock& b, int lane) {
-  return static_cast<Extended>(b.Hi[lane]) + static_cast<Extended>(b.Lo[lane]);
-}
-
 struct LnTraits {
   static constexpr Extended Pad = 1.5L;
   static Way Route(Extended x, const ExtendedParts& p, Extended& y) {
@@ -208,7 +237,7 @@ struct LnTraits {
     return LnSpecial(x, p, y) ? Way::Done : Way::Lanes;
   }
   static void Reduce(Extended, const ExtendedParts& p, LaneBlock& b, int lane) { LnLane(p, b, lane); }
-  static Extended Finish(const LaneBlock& b, int lane) { return Sum(b, lane); }
+  static Extended Finish(const LaneBlock& b, int lane) { return LaneSum(b, lane); }
   static Extended Slow(Extended x) { return SlowLn(x); }
   static Extended Libc(Extended x) { return logl(x); }
   static LaneKernel Kernel(const PathKernels& k) { return k.Ln; }
@@ -222,8 +251,8 @@ struct ExpTraits {
   static void Reduce(Extended x, const ExtendedParts&, LaneBlock& b, int lane) { ExpLane(x, b, lane); }
   static Extended Finish(const LaneBlock& b, int lane) {
     const double scale = b.Scale[lane];
-    if (scale != 0) [[likely]] return Sum(b, lane) * static_cast<Extended>(scale);
-    return ScaledFar(Sum(b, lane), static_cast<int>(b.K[lane]) >> 8);
+    if (scale != 0) [[likely]] return LaneSum(b, lane) * static_cast<Extended>(scale);
+    return ScaledFar(LaneSum(b, lane), static_cast<int>(b.K[lane]) >> 8);
   }
   static Extended Slow(Extended x) { return SlowExp(x); }
   static Extended Libc(Extended x) { return expl(x); }
@@ -261,7 +290,30 @@ void OnActivePath(const Extended* x, Extended* y, int n, bool single) {
 
 }  // namespace
 
-LaneStream::LaneStream(bool exponential) {
+namespace {
+
+// Calls f(l) for each l < n with v[l] == 0, n <= BlockLanes. Such lanes are
+// rare: each group of 8 is looked at with four SSE2 comparisons (which
+// every x86-64 processor has) first.
+template <class F>
+void ForEachZero(const double* v, int n, const F& f) {
+  static_assert(BlockLanes % 8 == 0);
+  const __m128d zero = _mm_setzero_pd();
+  for (int g = 0; g < n; g += 8) {
+    const double* p = v + g;
+    const __m128d low = _mm_or_pd(_mm_cmpeq_pd(_mm_load_pd(p), zero), _mm_cmpeq_pd(_mm_load_pd(p + 2), zero));
+    const __m128d high = _mm_or_pd(_mm_cmpeq_pd(_mm_load_pd(p + 4), zero), _mm_cmpeq_pd(_mm_load_pd(p + 6), zero));
+    if (_mm_movemask_pd(_mm_or_pd(low, high)) == 0) [[likely]] continue;
+    for (int l = g; l < std::min(g + 8, n); ++l) {
+      if (v[l] == 0) f(l);
+    }
+  }
+}
+
+}  // namespace
+
+LaneBatch::LaneBatch(bool exponential) {
+  std::fill_n(block_.C, BlockLanes, 0.0);  // the logarithm's lanes' exponents, put as 0
   const MathPath path = Active().load(std::memory_order_relaxed);
   if (path == MathPath::CLibrary || !StandardEnvironment()) return;
   const PathKernels k = BatchKernelsOf(path);
@@ -272,29 +324,31 @@ LaneStream::LaneStream(bool exponential) {
 
 // Pads the block to whole groups of lanes with an ordinary argument (whose
 // results are not used) and runs the kernel.
-void LaneStream::Evaluate() {
-  const int padded = (lanes_ + width_ - 1) / width_ * width_;
-  for (int l = lanes_; l < padded; ++l) {
-    block_.A[l] = 0.75;  // 1.5 as the logarithm's m 2^C, 0.75 as x = A + B
+bool LaneBatch::RunKernel(int n) {
+  if (kernel_ == nullptr) return false;
+  const int padded = (n + width_ - 1) / width_ * width_;
+  for (int l = n; l < padded; ++l) {
+    block_.A[l] = 0.75;  // x = A + B for either function
     block_.B[l] = 0;
-    block_.C[l] = 1;
   }
   kernel_(*tables_, block_, padded);
+  return true;
 }
 
-void LnStream::Flush() {
-  if (lanes_ == 0) return;
-  if (kernel_ == nullptr) {
-    for (int l = 0; l < lanes_; ++l) *out_[l] = Ln(args_[l]);
-    lanes_ = 0;
-    return;
-  }
-  Evaluate();
-  // Ln for the lanes the kernel did not round: the arguments it could not
-  // take, 1, and the rare ones too close to a rounding boundary.
-  const int lanes = lanes_;
-  for (int l = 0; l < lanes; ++l) *out_[l] = block_.Ok[l] != 0 ? Sum(block_, l) : Ln(args_[l]);
-  lanes_ = 0;
+// Ln for the lanes the kernel did not round: the arguments it could not
+// take, 1, and the rare ones too close to a rounding boundary; without a
+// kernel, every lane.
+void LnBatch::Evaluate(int n) {
+  if (!RunKernel(n)) std::fill_n(block_.Ok, n, 0.0);
+  ForEachZero(block_.Ok, n, [this](int l) {
+    if (block_.C[l] != 0) {  // kept whole; the lane is made ordinary again
+      own_[l] = Ln(args_[l]);
+      block_.C[l] = 0;
+      return;
+    }
+    // The argument again, exactly: both parts are normal doubles.
+    own_[l] = Ln(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
+  });
 }
 
 namespace {
@@ -312,32 +366,21 @@ Extended ExpOutside(const Extended& x) {
 
 }  // namespace
 
-void ExpStream::Flush() {
-  if (lanes_ == 0) return;
-  if (kernel_ == nullptr) {
-    for (int l = 0; l < lanes_; ++l) *out_[l] = Exp(args_[l]);
-    lanes_ = 0;
-    return;
-  }
-  Evaluate();
-  const int lanes = lanes_;
-  for (int l = 0; l < lanes; ++l) {
-    if (block_.Scale[l] != 0) [[likely]] {
-      // The scale as the multiplication's memory operand: the compiler
-      // would copy it from the vector unit through a temporary.
-      Extended y = Sum(block_, l);
-      asm("fmull %1" : "+t"(y) : "m"(block_.Scale[l]));
-      *out_[l] = y;
-    } else if (block_.A[l] == 0) {  // an argument the lanes did not take
-      *out_[l] = ExpOutside(args_[l]);
+// Exp for the lanes with no scale from the kernel: the arguments it could
+// not take, results far from 1 or too close to a rounding boundary; without
+// a kernel, every lane (each then an argument kept whole).
+void ExpBatch::Evaluate(int n) {
+  if (!RunKernel(n)) std::fill_n(block_.Scale, n, 0.0);
+  ForEachZero(block_.Scale, n, [this](int l) {
+    if (block_.A[l] == 0) {  // an argument the lanes did not take
+      own_[l] = ExpOutside(args_[l]);
     } else if (block_.Ok[l] != 0) {
-      *out_[l] = ExpTraits::Finish(block_, l);
+      own_[l] = ExpTraits::Finish(block_, l);
     } else {
       // The argument again, exactly: the lanes' range keeps both parts normal.
-      *out_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
+      own_[l] = SlowExp(static_cast<Extended>(block_.A[l]) + static_cast<Extended>(block_.B[l]));
     }
-  }
-  lanes_ = 0;
+  });
 }
 
 PathKernels BatchKernelsOf(MathPath path) {

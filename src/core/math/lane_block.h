@@ -15,7 +15,9 @@ namespace kelvora::xmath {
 constexpr int BlockLanes = 80;
 
 struct alignas(64) LaneBlock {
-  // Logarithm: significand m = A + B in [sqrt(1/2), sqrt(2)) and exponent C.
+  // Logarithm: x = (A + B) 2^C with A a positive normal double (A 2^C
+  // within the double range) and B the rest of x's 64-bit significand:
+  // at most 11 significant bits, |B| <= ulp(A) / 2.
   // Exponential: argument x = A + B.
   alignas(64) double A[BlockLanes];
   alignas(64) double B[BlockLanes];
@@ -32,6 +34,12 @@ struct alignas(64) LaneBlock {
   // then scales with one multiplication by a 64-bit operand, exact.
   alignas(64) double Scale[BlockLanes];
 };
+
+// A lane's result Hi + Lo, rounded once by the x87 addition (under its
+// standard 64-bit precision).
+inline Extended LaneSum(const LaneBlock& b, int lane) {
+  return static_cast<Extended>(b.Hi[lane]) + static_cast<Extended>(b.Lo[lane]);
+}
 
 // Puts an ordinary argument into a lane: for the logarithm a finite x > 0,
 // x != 1; for the exponential a finite x with 2^-70 <= |x| and

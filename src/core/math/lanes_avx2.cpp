@@ -41,6 +41,15 @@ struct One {
     const __m256i e = _mm256_and_si256(Bits(hi), Splat64(0x7FF0000000000000ull));
     return _mm256_castsi256_pd(_mm256_sub_epi64(Splat64(2109ull << 52), e));
   }
+  static V InversePowerOfTwo(V v) {
+    const __m256i e = _mm256_and_si256(Bits(v), Splat64(0x7FF0000000000000ull));
+    return _mm256_castsi256_pd(_mm256_sub_epi64(Splat64(2046ull << 52), e));
+  }
+  // The biased exponent as the low bits of 2^52, less 2^52 + 1023.
+  static V ExponentOf(V v) {
+    const __m256i e = _mm256_or_si256(_mm256_srli_epi64(Bits(v), 52), Splat64(0x4330000000000000ull));
+    return _mm256_sub_pd(_mm256_castsi256_pd(e), _mm256_set1_pd(0x1p52 + 1023));
+  }
   static M Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
   static M NotPowerOfTwo(V v) {
     const __m256i fraction = _mm256_and_si256(Bits(v), Splat64(0x000FFFFFFFFFFFFFull));
@@ -91,6 +100,8 @@ struct O {
     return {One::Gather(table, index.a, offset, mask), One::Gather(table, index.b, offset, mask)};
   }
   static V GridScale(V hi) { return {One::GridScale(hi.a), One::GridScale(hi.b)}; }
+  static V InversePowerOfTwo(V v) { return {One::InversePowerOfTwo(v.a), One::InversePowerOfTwo(v.b)}; }
+  static V ExponentOf(V v) { return {One::ExponentOf(v.a), One::ExponentOf(v.b)}; }
   static M Greater(V a, V b) { return {One::Greater(a.a, b.a), One::Greater(a.b, b.b)}; }
   static M NotPowerOfTwo(V v) { return {One::NotPowerOfTwo(v.a), One::NotPowerOfTwo(v.b)}; }
   static M And(M a, M b) { return {One::And(a.a, b.a), One::And(a.b, b.b)}; }

@@ -43,6 +43,15 @@ struct O {
     const __m512i e = _mm512_and_si512(Bits(hi), Splat64(0x7FF0000000000000ull));
     return _mm512_castsi512_pd(_mm512_sub_epi64(Splat64(2109ull << 52), e));
   }
+  static V InversePowerOfTwo(V v) {
+    const __m512i e = _mm512_and_si512(Bits(v), Splat64(0x7FF0000000000000ull));
+    return _mm512_castsi512_pd(_mm512_sub_epi64(Splat64(2046ull << 52), e));
+  }
+  // The biased exponent as the low bits of 2^52, less 2^52 + 1023.
+  static V ExponentOf(V v) {
+    const __m512i e = _mm512_or_si512(_mm512_maskz_srli_epi64(0xFF, Bits(v), 52), Splat64(0x4330000000000000ull));
+    return _mm512_sub_pd(_mm512_castsi512_pd(e), _mm512_set1_pd(0x1p52 + 1023));
+  }
   static M Greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
   static M NotPowerOfTwo(V v) { return _mm512_test_epi64_mask(Bits(v), Splat64(0x000FFFFFFFFFFFFFull)); }
   static M And(M a, M b) { return static_cast<M>(a & b); }

@@ -59,6 +59,12 @@ struct ScalarOps {
   static V GridScale(V hi) {
     return FromBits((2109ull << 52) - (Bits(hi) & 0x7FF0000000000000ull));
   }
+  // For a positive normal v = 2^E (1 + f): 2^-E, meaningful for
+  // -1022 <= E <= 1023; and E.
+  static V InversePowerOfTwo(V v) {
+    return FromBits((2046ull << 52) - (Bits(v) & 0x7FF0000000000000ull));
+  }
+  static V ExponentOf(V v) { return static_cast<double>(static_cast<int>(Bits(v) >> 52) - 1023); }
   static M Greater(V a, V b) { return a > b; }
   static M NotPowerOfTwo(V v) { return (Bits(v) & 0x000FFFFFFFFFFFFFull) != 0; }
   static M And(M a, M b) { return a && b; }

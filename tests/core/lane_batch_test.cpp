@@ -1,9 +1,9 @@
-// The streams that feed the lanes one argument at a time give LnMany's and
-// ExpMany's bits and raise their faults, on every path, for any argument:
-// the extremes of the range above all, where splitting an argument into
-// doubles could overflow or lose bits.
+// The batches that take arguments one at a time at the caller's lanes give
+// LnMany's and ExpMany's bits and raise their faults, on every path, for any
+// argument: the extremes of the range above all, where splitting an
+// argument into doubles could overflow or lose bits.
 
-#include "core/math/lane_stream.h"
+#include "core/math/lane_batch.h"
 
 #include <gtest/gtest.h>
 
@@ -77,57 +77,63 @@ Outcome ThroughMany(Function f, const std::vector<Extended>& x, std::size_t stri
   return run;
 }
 
-// Through a stream with Put (group 0), or with room reserved for each group
-// of that many arguments and PutReserved, as the pair rows put them.
-template <class Stream>
-Outcome ThroughStream(const std::vector<Extended>& x, std::size_t stride, int group) {
+// How the batch is used: a new one per stride of arguments or one for all,
+// and lanes put in order or backwards (so that a lane's result is seen to
+// be its own argument's, whatever was put before or after it).
+struct Use {
+  bool OneBatch, Backwards;
+};
+
+template <class Batch>
+Outcome ThroughBatch(const std::vector<Extended>& x, std::size_t stride, Use use) {
   Outcome run{std::vector<Extended>(x.size()), {}};
+  Batch kept;
   for (std::size_t i = 0; i < x.size(); i += stride) {
     fpu::ClearFaults();
-    Stream stream;
+    Batch fresh;
+    Batch& batch = use.OneBatch ? kept : fresh;
     const std::size_t end = std::min(i + stride, x.size());
-    for (std::size_t j = i; j < end; ++j) {
-      if (group == 0) {
-        stream.Put(x[j], &run.y[j]);
-        continue;
+    for (std::size_t first = i; first < end; first += Batch::Lanes) {
+      const int n = static_cast<int>(std::min<std::size_t>(Batch::Lanes, end - first));
+      for (int k = 0; k < n; ++k) {
+        const int l = use.Backwards ? n - 1 - k : k;
+        batch.Put(l, x[first + static_cast<std::size_t>(l)]);
       }
-      if ((j - i) % static_cast<std::size_t>(group) == 0) {
-        stream.Reserve(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(group), end - j)));
-      }
-      stream.PutReserved(x[j], &run.y[j]);
+      batch.Evaluate(n);
+      for (int l = 0; l < n; ++l) run.y[first + static_cast<std::size_t>(l)] = batch.Result(l);
     }
-    stream.Flush();
     run.faults.push_back(RaisedFaults());
   }
   return run;
 }
 
-class LaneStreamOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Function>> {
+class LaneBatchOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Function>> {
  protected:
   void TearDown() override {
     SetMathPath(BestPath());
     fpu::ClearFaults();
   }
 
-  // The stream against the batch on the same path (each vector path's batch
-  // is checked against the scalar one elsewhere).
+  // The batch against LnMany/ExpMany on the same path (each vector path's
+  // results are checked against the scalar one elsewhere).
   void ExpectSameAsMany(const std::vector<Extended>& x, std::size_t stride) {
     const auto& [path, function] = GetParam();
     if (!SetMathPath(path)) GTEST_SKIP() << PathName(path) << " is not supported by this CPU";
     const Outcome many = ThroughMany(function, x, stride);
-    for (int group : {0, 3, 10}) {
-      const Outcome stream = function == Function::Ln ? ThroughStream<LnStream>(x, stride, group)
-                                                  : ThroughStream<ExpStream>(x, stride, group);
-      ASSERT_EQ(stream.faults, many.faults) << "stride " << stride << ", group " << group;
+    for (Use use : {Use{false, false}, Use{true, false}, Use{true, true}}) {
+      const Outcome batch = function == Function::Ln ? ThroughBatch<LnBatch>(x, stride, use)
+                                                     : ThroughBatch<ExpBatch>(x, stride, use);
+      const std::string how = "stride " + std::to_string(stride) + (use.OneBatch ? ", one batch" : "") +
+                              (use.Backwards ? ", backwards" : "");
+      ASSERT_EQ(batch.faults, many.faults) << how;
       for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_TRUE(SameBits(stream.y[i], many.y[i]))
-            << "stride " << stride << ", group " << group << ", argument " << std::hexfloat << x[i];
+        ASSERT_TRUE(SameBits(batch.y[i], many.y[i])) << how << ", argument " << std::hexfloat << x[i];
       }
     }
   }
 };
 
-TEST_P(LaneStreamOnPath, ExtremesGiveTheBatchsBitsAndOnlyItsFaults) {
+TEST_P(LaneBatchOnPath, ExtremesGiveTheBatchsBitsAndOnlyItsFaults) {
   // One argument per stride: a fault a split raised would show beside an
   // argument that raises none.
   ExpectSameAsMany(Extremes(), 1);
@@ -135,15 +141,15 @@ TEST_P(LaneStreamOnPath, ExtremesGiveTheBatchsBitsAndOnlyItsFaults) {
   ExpectSameAsMany(Extremes(), Extremes().size());
 }
 
-TEST_P(LaneStreamOnPath, AnyPatternGivesTheBatchsBitsAndFaults) {
+TEST_P(LaneBatchOnPath, AnyPatternGivesTheBatchsBitsAndFaults) {
   for (std::size_t stride : {std::size_t{7}, std::size_t{64}, std::size_t{333}}) {
     ExpectSameAsMany(RandomPatterns(), stride);
   }
 }
 
-TEST_P(LaneStreamOnPath, OrdinaryArgumentsFillWholeBlocks) {
-  // Many more than a block of arguments, all for the lanes, flushed only at
-  // the end: full blocks are evaluated as they fill.
+TEST_P(LaneBatchOnPath, OrdinaryArgumentsFillWholeBatches) {
+  // Many more than a batch of arguments, all for the lanes: whole batches,
+  // one after another.
   std::mt19937_64 random(1029);
   std::uniform_real_distribution<double> u(-40, 40);
   std::vector<Extended> x(5 * BlockLanes + 3);
@@ -155,11 +161,11 @@ TEST_P(LaneStreamOnPath, OrdinaryArgumentsFillWholeBlocks) {
 }
 
 // The exponential's result is scaled by a power of two the kernel gives as
-// a double up to 2^+-999 and the flush forms itself beyond; arguments under
+// a double up to 2^+-999 and Evaluate forms itself beyond; arguments under
 // 2^-70 in size, tested after the split into doubles (which loses some of
 // them), give 1. Each side of both edges against the correctly rounded
 // value, with no fault.
-TEST_P(LaneStreamOnPath, ExpScalesAndTinyArgumentsGiveTheRoundedValue) {
+TEST_P(LaneBatchOnPath, ExpScalesAndTinyArgumentsGiveTheRoundedValue) {
   const auto& [path, function] = GetParam();
   if (function != Function::Exp) GTEST_SKIP() << "exponential only";
   if (path == MathPath::CLibrary) GTEST_SKIP() << "the C library's expl is not correctly rounded";
@@ -176,11 +182,13 @@ TEST_P(LaneStreamOnPath, ExpScalesAndTinyArgumentsGiveTheRoundedValue) {
     x.push_back(tiny);
     x.push_back(-tiny);
   }
+  ASSERT_LE(x.size(), static_cast<std::size_t>(ExpBatch::Lanes));
   std::vector<Extended> y(x.size());
   fpu::ClearFaults();
-  ExpStream stream;
-  for (std::size_t i = 0; i < x.size(); ++i) stream.Put(x[i], &y[i]);
-  stream.Flush();
+  ExpBatch batch;
+  for (std::size_t i = 0; i < x.size(); ++i) batch.Put(static_cast<int>(i), x[i]);
+  batch.Evaluate(static_cast<int>(x.size()));
+  for (std::size_t i = 0; i < x.size(); ++i) y[i] = batch.Result(static_cast<int>(i));
   EXPECT_EQ(RaisedFaults(), 0u);
   for (std::size_t i = 0; i < x.size(); ++i) {
     EXPECT_TRUE(SameBits(y[i], MpfrExp(x[i]))) << std::hexfloat << x[i] << " gave " << y[i];
@@ -188,7 +196,7 @@ TEST_P(LaneStreamOnPath, ExpScalesAndTinyArgumentsGiveTheRoundedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, LaneStreamOnPath,
+    Paths, LaneBatchOnPath,
     ::testing::Combine(::testing::Values(MathPath::Scalar, MathPath::Avx2, MathPath::Avx512,
                                          MathPath::CLibrary),
                        ::testing::Values(Function::Ln, Function::Exp)),
