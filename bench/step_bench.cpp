@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
@@ -21,6 +22,7 @@
 
 #include "common/cloud.h"
 #include "core/math/ext_math.h"
+#include "core/math/lane_batch.h"
 #include "core/potential_pass.h"
 #include "kelvora/model.h"
 #include "kelvora/model_step.h"
@@ -166,15 +168,42 @@ void PerCallBatched(benchmark::State& state, bool forLn, Batched many) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(x.size()));
 }
 
+// Through the batches the step's pair rows use: each argument put at a
+// lane, each result formed where it is read (here summed).
+template <class Batch>
+void ThroughBatch(benchmark::State& state, bool forLn) {
+  const std::vector<Extended> x = Arguments(forLn);
+  const int n = static_cast<int>(x.size());
+  Extended sum = 0;
+  for (auto _ : state) {
+    Batch batch;
+    for (int first = 0; first < n; first += Batch::Lanes) {
+      const int count = std::min(Batch::Lanes, n - first);
+      for (int l = 0; l < count; ++l) batch.Put(l, x[static_cast<std::size_t>(first + l)]);
+      batch.Evaluate(count);
+      for (int l = 0; l < count; ++l) sum += batch.Result(l);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(x.size()));
+}
+
+void PerCallThroughBatch(benchmark::State& state, bool forLn) {
+  if (forLn) return ThroughBatch<xmath::LnBatch>(state, true);
+  ThroughBatch<xmath::ExpBatch>(state, false);
+}
+
 Extended LibcLn(Extended x) { return logl(x); }
 Extended LibcExp(Extended x) { return expl(x); }
 
 BENCHMARK_CAPTURE(PerCall, Logl, true, LibcLn)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCall, Ln, true, xmath::Ln)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCallBatched, LnMany, true, xmath::LnMany)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCallThroughBatch, LnBatch, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCall, Expl, false, LibcExp)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCall, Exp, false, xmath::Exp)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PerCallBatched, ExpMany, false, xmath::ExpMany)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PerCallThroughBatch, ExpBatch, false)->Unit(benchmark::kMicrosecond);
 
 void PrintSummaryOf(const std::string& start) {
   const auto& rates = StepRates();

@@ -41,7 +41,9 @@ std::vector<Extended> Extremes() {
       FromParts(0x7FFF, 0xC000000000000000ull),  // quiet NaN
       FromParts(0x7FFF, Int | 1),                // signalling NaN
       Limits::infinity(), 0.0L, 1.0L, 1.5L, 0x1p-70L, 0x1.fffffffffffffffep-71L,
-      11354.0L, 11356.5L, 11357.0L, 11400.0L, 11399.3L, 1e6L};
+      11354.0L, 11356.5L, 11357.0L, 11400.0L, 11399.3L, 1e6L,
+      // The logarithm's lanes take 2^-900 < x < 2^900.
+      0x1p900L, 0x1.fffffffffffffffep899L, 0x1p-900L, 0x1.0000000000000002p-900L};
   const std::size_t n = x.size();
   for (std::size_t i = 0; i < n; ++i) x.push_back(-x[i]);
   return x;

@@ -314,6 +314,10 @@ void ForEachZero(const double* v, int n, const F& f) {
 
 LaneBatch::LaneBatch(bool exponential) {
   std::fill_n(block_.C, BlockLanes, 0.0);  // the logarithm's lanes' exponents, put as 0
+  // Defined verdicts in the lanes past the last a kernel of width 1 fills,
+  // which Evaluate's groups of 8 look at.
+  std::fill_n(block_.Ok, BlockLanes, 1.0);
+  std::fill_n(block_.Scale, BlockLanes, 1.0);
   const MathPath path = Active().load(std::memory_order_relaxed);
   if (path == MathPath::CLibrary || !StandardEnvironment()) return;
   const PathKernels k = BatchKernelsOf(path);
