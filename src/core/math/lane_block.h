@@ -8,10 +8,10 @@
 
 namespace kelvora::xmath {
 
-// A multiple of the kernels' 8 lanes and of the groups the step's pair rows
-// put at a time (10 logarithms, 3 or 5 exponentials), so that blocks fill
-// with little padding; small enough that two streams' blocks and a row's
-// working arrays stay in the first-level cache.
+// A multiple of the kernels' 8 lanes and of the 10 logarithms of a group
+// sum, so that a chunk of 8 sums fills a block; small enough that a pair
+// row's three batches (lane_batch.h) and working arrays stay in the
+// first-level cache.
 constexpr int BlockLanes = 80;
 
 struct alignas(64) LaneBlock {
