@@ -9,13 +9,15 @@
 // carried as double-doubles only as far as their contribution needs, with
 // |r| < 2^-9.4: exp's coefficient of r^k may be off by 2^(-94 + 9.4 k)
 // absolute, so from r^4 on plain doubles suffice; ln's (relative to a result
-// of the size of r) by 2^(-94 + 9.4 (k - 1)), so from r^6 on. The exponential reduces x to r = x - k ln2/256
-// with an absolute error under 2^-111 and evaluates exp(r) - 1 with an
-// absolute error under 2^-95 (truncation after r^9 / 9!: 2^-116); the
-// product with the table value 2^(j/256) adds under 2^-103 relative. The
-// logarithm forms r = m c - 1 exactly as a double-double, truncates ln(1+r)
-// after r^11 (2^-103 relative), evaluates it within 2^-95 relative and sums
-// e ln2 - ln c + ln(1+r) with under 2^-101 more. Both results are therefore
+// of the size of r) by 2^(-94 + 9.4 (k - 1)), so from r^6 on (that
+// plain-double tail is evaluated with fused multiply-adds where the lanes
+// have them, one rounding fewer per step). The exponential reduces x to
+// r = x - k ln2/256 with an absolute error under 2^-111 and evaluates
+// exp(r) - 1 with an absolute error under 2^-95 (truncation after r^9 / 9!:
+// 2^-116); the product with the table value 2^(j/256) adds under 2^-103
+// relative. The logarithm forms r = m c - 1 exactly as a double-double,
+// truncates ln(1+r) after r^11 (2^-103 relative), evaluates it within
+// 2^-95 relative and sums e ln2 - ln c + ln(1+r) with under 2^-101 more. Both results are therefore
 // within 2^-93 of the true value, relative; the rounding test allows 2^-88.
 //
 // Rounding test. With y = Hi + Lo, |Lo| <= ulp53(Hi)/2, and Hi not a power of
@@ -162,7 +164,7 @@ void LnLanes(const MathTables& t, LaneBlock& b, int n) {
     V q = O::Splat(t.LnTail[5]);
     // Unrolled: GCC kept it a loop of five.
 #pragma GCC unroll 8
-    for (int k = 4; k >= 0; --k) q = O::Splat(t.LnTail[k]) + x * q;  // from -1/6 on
+    for (int k = 4; k >= 0; --k) q = O::MulAdd(x, q, O::Splat(t.LnTail[k]));  // from -1/6 on
     DD P = HornerStepD(fifth, q, x);
     P = HornerStepC(-0.25, P, x);
     P = HornerStep(third, P, x);
@@ -187,17 +189,19 @@ void ExpLanes(const MathTables& t, LaneBlock& b, int n) {
   for (int i = 0; i < n; i += O::Width) {
     const V xh = O::Load(b.A + i), xl = O::Load(b.B + i);
     const V k = O::Round(xh * O::Splat(t.InvStep));
-    // r = x - k ln2/256: k Step1 is exact, k Step2 exact as a pair.
-    DD r = TwoSum(xh, -(k * O::Splat(t.Step1)));
+    // r = x - k ln2/256: k Step1 is exact, and so is xh - k Step1 (for
+    // k != 0 the two lie within a factor of 3/2 of each other: Sterbenz);
+    // k Step2 is exact as a pair.
+    const V r1 = xh - k * O::Splat(t.Step1);
     const DD kStep2 = TwoProd(k, O::Splat(t.Step2));
-    r = AddDD(r, {-kStep2.hi, -kStep2.lo});
+    DD r = AddD({-kStep2.hi, -kStep2.lo}, r1);
     r = AddD(r, xl);  // xl alone: xl - k Step3 would round at 2^-93
     r = AddD(r, -(k * O::Splat(t.Step3)));
     const V x = r.hi;
     V q = O::Splat(t.ExpTail[4]);
 #pragma GCC unroll 8
-    for (int j = 3; j >= 0; --j) q = O::Splat(t.ExpTail[j]) + x * q;
-    q = O::Splat(t.TwentyFourth[0]) + x * q;  // from 1/24 on in doubles
+    for (int j = 3; j >= 0; --j) q = O::MulAdd(x, q, O::Splat(t.ExpTail[j]));
+    q = O::MulAdd(x, q, O::Splat(t.TwentyFourth[0]));  // from 1/24 on in doubles
     DD P = HornerStepD(sixth, q, x);
     P = HornerStepC(0.5, P, x);
     DD E = MulD(HornerStepC(1, P, x), x);

@@ -30,6 +30,7 @@ struct One {
     p = _mm256_mul_pd(a, b);
     e = _mm256_fmsub_pd(a, b, p);
   }
+  static V MulAdd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
   static V Gather(const double* table, V index, int offset, int mask) {
     __m128i i = _mm256_cvtpd_epi32(index);
     i = _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(offset)), _mm_set1_epi32(mask));
@@ -96,6 +97,7 @@ struct O {
     One::TwoProd(a.a, b.a, p.a, e.a);
     One::TwoProd(a.b, b.b, p.b, e.b);
   }
+  static V MulAdd(V a, V b, V c) { return {One::MulAdd(a.a, b.a, c.a), One::MulAdd(a.b, b.b, c.b)}; }
   static V Gather(const double* table, V index, int offset, int mask) {
     return {One::Gather(table, index.a, offset, mask), One::Gather(table, index.b, offset, mask)};
   }

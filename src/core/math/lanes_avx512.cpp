@@ -34,6 +34,7 @@ struct O {
     p = _mm512_mul_pd(a, b);
     e = _mm512_fmsub_pd(a, b, p);
   }
+  static V MulAdd(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
   static V Gather(const double* table, V index, int offset, int mask) {
     __m256i i = _mm512_mask_cvtpd_epi32(_mm256_setzero_si256(), 0xFF, index);
     i = _mm256_and_si256(_mm256_sub_epi32(i, _mm256_set1_epi32(offset)), _mm256_set1_epi32(mask));

@@ -52,6 +52,11 @@ struct ScalarOps {
     Split(b, bh, bl);
     e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
   }
+  // a b + c, rounded once where the processor has a fused multiply-add.
+  static V MulAdd(V a, V b, V c) {
+    if constexpr (Fused) return __builtin_fma(a, b, c);
+    return a * b + c;
+  }
   static V Gather(const double* table, V index, int offset, int mask) {
     return table[(static_cast<int>(index) - offset) & mask];
   }
