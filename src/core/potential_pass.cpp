@@ -13,6 +13,7 @@
 #include "core/math/encoding.h"
 #include "core/math/ext_math.h"
 #include "core/worker_pool.h"
+#include "kelvora/model_step.h"
 
 namespace kelvora {
 

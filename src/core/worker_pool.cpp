@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/math/slow_path.h"
+#include "kelvora/model_step.h"
 
 namespace kelvora {
 

@@ -74,12 +74,4 @@ class WorkerPool {
   int pinnedBesideCpu_ = -1;  // the caller's core the workers avoid
 };
 
-// Threads for a step: `requested`, or when it is 0 or less the default:
-// one per core the calling thread may run on (its CPU affinity, so a Slurm
-// allocation or taskset is honoured), at least 1; at most 100 either way.
-// One per core also when other programs keep some busy: the workers spin
-// only briefly at the step's barriers and stay off the caller's core, so a
-// second thread was measured faster than one under every load tried.
-int StepThreadCount(int requested);
-
 }  // namespace kelvora

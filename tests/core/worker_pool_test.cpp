@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "kelvora/model_step.h"
+
 namespace kelvora {
 namespace {
 

@@ -19,6 +19,7 @@
 #include "cli/standard_error.h"
 #include "cli/sweep/sweep_task.h"
 #include "cli/sweep/sweep_tasks.h"
+#include "kelvora/model_step.h"
 
 namespace kelvora::cli {
 
@@ -115,8 +116,10 @@ class Jobs {
   Jobs(const SweepPlan& plan, const JobsOptions& o)
       : plan_(plan), options_(o), progress_(o.quiet, tally_) {
     tally_.total = TaskCount(plan);
+    // The cores this process may run on (a Slurm allocation, taskset), shared
+    // among the tasks running at once.
     threads_ = o.threads ? *o.threads
-                         : ThreadsPerTask(std::thread::hardware_concurrency(), o.jobs);
+                         : ThreadsPerTask(static_cast<unsigned>(StepThreadCount(0)), o.jobs);
   }
 
   int Run() {
