@@ -13,10 +13,7 @@
 // x87 values the caller holds across its puts can stay in registers.
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
-#include "core/math/encoding.h"
 #include "core/math/ext_math.h"
 #include "core/math/lane_block.h"
 
