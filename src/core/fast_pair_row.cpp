@@ -62,6 +62,11 @@ Extended DistanceOf(const Model& m, const Base& b) {
   return sqrtl(z2 + (y2 + x2));
 }
 
+template <class T>
+void Fit(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
 // The bases and sums of row i. Differences in the two orders of a finite
 // pair are exact negatives, so both orders share r and, where the two
 // groups' shape parameters have the same bits, the sum: it is formed from
@@ -73,8 +78,8 @@ void ListRow(const StepForces& f, int p, RowWork& w) {
   const int count = static_cast<int>(f.Present.size());
   // At most two bases and two jobs per partner.
   const std::size_t most = 2 * static_cast<std::size_t>(count);
-  if (w.Bases.size() < most) w.Bases.resize(most);
-  if (w.Jobs.size() < most) w.Jobs.resize(most);
+  Fit(w.Bases, most);
+  Fit(w.Jobs, most);
   Base* bases = w.Bases.data();
   SumJob* jobs = w.Jobs.data();
   int nb = 0, nj = 0;
@@ -95,11 +100,6 @@ void ListRow(const StepForces& f, int p, RowWork& w) {
   }
   w.BaseCount = nb;
   w.JobCount = nj;
-}
-
-template <class T>
-void Fit(std::vector<T>& v, std::size_t n) {
-  if (v.size() < n) v.resize(n);
 }
 
 // The batches a row's logarithms and exponentials go through: one for

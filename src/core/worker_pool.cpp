@@ -186,7 +186,7 @@ namespace {
 int AllowedCores() {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
-  return static_cast<int>(std::min<unsigned>(std::thread::hardware_concurrency(), MaxParticipants));
+  return static_cast<int>(std::thread::hardware_concurrency());
 }
 }  // namespace
 

@@ -21,7 +21,7 @@
 
 namespace kelvora::xmath {
 
-// Defined beside the batch's own tests.
+// Defined beside LnMany's and ExpMany's own tests.
 void PrintTo(MathPath path, std::ostream* os);
 
 namespace {
@@ -135,7 +135,7 @@ class LaneBatchOnPath : public ::testing::TestWithParam<std::tuple<MathPath, Fun
   }
 };
 
-TEST_P(LaneBatchOnPath, ExtremesGiveTheBatchsBitsAndOnlyItsFaults) {
+TEST_P(LaneBatchOnPath, ExtremesGiveTheArrayCallsBitsAndOnlyTheirFaults) {
   // One argument per stride: a fault a split raised would show beside an
   // argument that raises none.
   ExpectSameAsMany(Extremes(), 1);
@@ -143,7 +143,7 @@ TEST_P(LaneBatchOnPath, ExtremesGiveTheBatchsBitsAndOnlyItsFaults) {
   ExpectSameAsMany(Extremes(), Extremes().size());
 }
 
-TEST_P(LaneBatchOnPath, AnyPatternGivesTheBatchsBitsAndFaults) {
+TEST_P(LaneBatchOnPath, AnyPatternGivesTheArrayCallsBitsAndFaults) {
   for (std::size_t stride : {std::size_t{7}, std::size_t{64}, std::size_t{333}}) {
     ExpectSameAsMany(RandomPatterns(), stride);
   }

@@ -212,8 +212,7 @@ int StepThreadCountOn(const cpu_set_t& cpus, int requested) {
 // 0 (or less) asks for one thread per core the caller may run on: a
 // restricted affinity, as under Slurm or taskset, narrows the default.
 TEST(StepThreadCount, DefaultIsOnePerCoreOfTheAffinity) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const cpu_set_t all = AffinityOfThisThread();
   const int allowed = CPU_COUNT(&all);
   EXPECT_EQ(StepThreadCount(0), std::min(allowed, 100));
   EXPECT_EQ(StepThreadCount(-1), std::min(allowed, 100));
@@ -227,8 +226,7 @@ TEST(StepThreadCount, DefaultIsOnePerCoreOfTheAffinity) {
 
 // A count asked for is taken as it is, whatever the affinity, up to 100.
 TEST(StepThreadCount, ARequestIsKeptUpToTheCap) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const cpu_set_t all = AffinityOfThisThread();
   const cpu_set_t one = FirstCpus(all, 1);
   for (const auto& [requested, expected] :
        std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {100, 100}, {101, 100}, {1000, 100}}) {

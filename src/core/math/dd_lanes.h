@@ -17,8 +17,9 @@
 // 2^-116); the product with the table value 2^(j/256) adds under 2^-103
 // relative. The logarithm forms r = m c - 1 exactly as a double-double,
 // truncates ln(1+r) after r^11 (2^-103 relative), evaluates it within
-// 2^-95 relative and sums e ln2 - ln c + ln(1+r) with under 2^-101 more. Both results are therefore
-// within 2^-93 of the true value, relative; the rounding test allows 2^-88.
+// 2^-95 relative and sums e ln2 - ln c + ln(1+r) with under 2^-101 more.
+// Both results are therefore within 2^-93 of the true value, relative; the
+// rounding test allows 2^-88.
 //
 // Rounding test. With y = Hi + Lo, |Lo| <= ulp53(Hi)/2, and Hi not a power of
 // two, y lies in the binade of Hi whose 64-bit spacing is u = 2^(E - 63).

@@ -65,7 +65,7 @@ struct ScalarOps {
     return FromBits((2109ull << 52) - (Bits(hi) & 0x7FF0000000000000ull));
   }
   // For a positive normal v = 2^E (1 + f): 2^-E, meaningful for
-  // -1022 <= E <= 1023; and E.
+  // -1022 <= E <= 1022 (2^-1023 is no normal double); and E.
   static V InversePowerOfTwo(V v) {
     return FromBits((2046ull << 52) - (Bits(v) & 0x7FF0000000000000ull));
   }
